@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "CrossPlatform/FSCTypes.h"
+
+class CFSCFile;
+class CMainWindowGlue;
+
+/// One allowed command of a circulation controller: its number in the
+/// command table, the function owning it and the mode it selects.
+struct CommandEntry
+{
+    std::uint16_t mCommand;
+    std::uint16_t mFunction;
+    std::uint16_t mMode;
+};
+
+/// Base of the thirteen function controllers. Owns the day's file of its
+/// function, the two counters and the ring of the thirteen latest display
+/// lines; takes each entry from the window, tells commands from barcodes,
+/// appends accepted entries (durable on return), and opens, re-reads and
+/// erases the day's file. Derived classes supply the per-function rules.
+class CController
+{
+public:
+    explicit CController(CMainWindowGlue* inMainWindow);
+    virtual ~CController();
+    CController(const CController&) = delete;
+    CController& operator=(const CController&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual void GetFileName(char* outName) = 0;  // 256 characters
+    virtual void RecordModeCommand();
+    virtual void ApplyMode();
+    virtual std::uint16_t GetFolderKind() = 0;
+    virtual void FormatPreviousScan(std::uint16_t inMode, std::uint16_t inEntryState,
+                                    std::uint16_t inEntryType, const char* inEntry,
+                                    char* outLine) = 0;  // 60 characters
+    virtual bool IsValidEntry(const char* inBarcode);
+    virtual void ReportInvalidEntry(const char* inBarcode);
+    virtual bool IsCountedEntry();
+    virtual void CountEntry() = 0;
+    virtual void ReadFile() = 0;
+    /// False when the entry could not be written (the beep has sounded and
+    /// nothing of it is in the file); true when written, or when the file
+    /// could not be opened (already reported by OpenFile).
+    virtual bool RecordEntry(std::uint16_t inEntryType, const char* inEntry);
+    virtual void EntryRecorded(std::uint16_t inEntryType, const char* inEntry);
+    virtual void ExecuteCommand(std::uint16_t inIndex);
+    virtual std::uint16_t GetCommandCount();
+    virtual void GetCommand(std::uint16_t inIndex, CommandEntry& outCommand);
+
+    /// True when consumed (the window empties the field), false when refused
+    /// or not written (the window selects the text for another try).
+    bool HandleEntry(const char* inEntry);
+    bool HandleCommand(const char* inEntry);
+    void OpenFile();
+    void ReopenFile();
+    void EraseScans();
+
+    /// Re-reads the file at inPath as OpenFile would, but read-only, without
+    /// the writer's lock and without writing anything. Reports through the
+    /// glue as OpenFile does; true when the file re-read cleanly.
+    bool CheckFile(const char* inPath);
+
+    /// A folder (ending in "/") used instead of the preferences' folder; the
+    /// preferences are then neither read nor written. Null returns to them.
+    void SetDataFolder(const char* inFolder);
+
+    bool IsFileOpen() const;
+    std::uint16_t GetNewestPreviousScan() const;
+    void GetPreviousScan(std::uint16_t inIndex, char* outLine) const;
+
+    static void GetCommandString(std::uint16_t inIndex, char* outCommand);
+    static bool IsSameCommand(const char* inEntry, const char* inCommand);
+    static std::uint16_t GetBarcodeType(const char* inBarcode);
+    static void MakeFileName(const char* inFileNameBase, char* outName);
+    static void ShortenForDisplay(const char* inText, char* outText);
+
+    std::int32_t mPrimaryCount;
+    std::int32_t mSecondaryCount;
+
+protected:
+    void AddPreviousScan(const char* inLine);
+
+    std::unique_ptr<CFSCFile> mFile;
+    CMainWindowGlue* mMainWindow;
+    char mPreviousScans[kPreviousScanCount][kPreviousScanLength];
+    std::uint16_t mPreviousScanSlot;
+
+private:
+    char mDataFolderOverride[kPathSize];
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CrossPlatform/FSCTypes.h"
+
+constexpr std::int32_t kNotOpen = -1;
+constexpr std::uint16_t kPositionStart = 0;
+constexpr std::uint16_t kPositionEnd = 1;
+
+/// The one class through which the program touches a file. An open object
+/// holds a non-blocking exclusive advisory lock, so a second writer (this
+/// process or another) fails to Open while readers still read. Every failure
+/// raises CFSCException through a named check; Close never raises.
+class CFSCFile
+{
+public:
+    explicit CFSCFile(const char* inPath);
+    virtual ~CFSCFile();
+    CFSCFile(const CFSCFile&) = delete;
+    CFSCFile& operator=(const CFSCFile&) = delete;
+
+    bool Exists();
+    void Create();
+    void Open();
+    /// Opens read-only and takes no lock: for checking a file another
+    /// program may hold. Writes are then refused.
+    void OpenForReading();
+    bool IsOpen() const;
+    void Close();
+    void Delete();
+    void Flush();
+    void Seek(std::uint16_t inPosition);
+    /// A new buffer of length + 1 bytes ending in NUL; the caller delete[]s it.
+    char* ReadAllContents(std::int32_t& outLength);
+    void Read(void* outBuffer, std::uint32_t inBufferSize);
+    void Write(const void* inBuffer, std::uint32_t inBufferSize);
+    /// Writes at the current position and flushes. A failed or short write, or
+    /// a failed flush, first takes the file back to its former length so that
+    /// no partial line stays; if even that fails the file is closed.
+    void Append(const void* inBuffer, std::uint32_t inBufferSize);
+
+    const char* GetFileName() const { return mFileName; }
+
+protected:
+    std::int32_t mFileHandle;
+    char mFileName[kPathSize];
+};

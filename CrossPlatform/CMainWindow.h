@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+class CParseException;
+
+/// The window that the glue forwards to: the desktop window, the
+/// command-line tool and the tests each implement it. Mode and entry state
+/// live here; the controllers read them through the glue.
+class CMainWindow
+{
+public:
+    virtual ~CMainWindow() = default;
+
+    virtual std::uint16_t GetMode() = 0;
+    virtual std::uint16_t GetEntryState() = 0;
+    virtual void SetMode(std::uint16_t inMode) = 0;
+    virtual void SetEntryState(std::uint16_t inEntryState) = 0;
+    virtual void ShowMessage(std::uint16_t inMessage) = 0;
+    virtual void ShowFileWarning(std::uint16_t inFileWarning) = 0;
+    virtual void ClearFileWarning() = 0;
+    virtual void ShowEntryWarning(std::uint16_t inEntryWarning) = 0;
+    virtual void ShowParseError(const CParseException& inException) = 0;
+    virtual void StartOver() = 0;
+    /// The platform's exclamation beep.
+    virtual void Beep() = 0;
+};

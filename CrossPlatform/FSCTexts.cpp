@@ -1,0 +1,57 @@
+#include "CrossPlatform/FSCTexts.h"
+
+const char* const kEntryWarningTexts[kEntryWarningCount] = {
+    "Entry cannot be blank",
+    "Entry must be a patron",
+    "Entry must be a teacher",
+    "Entry must be a copy",
+    "Entry must be a textbook",
+    "",
+    "",
+    "",
+    "That command cannot be used here",
+    "Entry must be an item",
+    "Entry must be a location",
+    "Entry must be a patron or command",
+    "Entry must be a teacher or command",
+    "Entry must be a location or command",
+    "Entry must be a copy or command",
+    "Entry must be a textbook or command",
+    "Entry must be an item or command",
+};
+
+const char* const kFileWarningTexts[kFileWarningCount] = {
+    "File not opened",
+    "File is corrupt",
+};
+
+const char* const kMessageTexts[kMessageTableSize] = {
+    "Could not open data file.  The data file may be open in another application.\r\n"
+    "Please ensure you can work with the file, or choose a different data folder location.",
+    "The data file is corrupt.  You can replace the data file with a backup, delete it, or "
+    "choose a different data folder location.",
+    "The scans in the current file could not be erased.",
+    "The scans in the current file could not be erased since the file is not open.",
+    "The data file location for the current file has changed.",
+    "The data file location for the current file no longer exits. The default location will be "
+    "used.",
+    "One or more data file locations no longer exist.  Defaults will be used in their place.",
+    "Are you sure you want to erase the current library circulation scans?",
+    "Are you sure you want to erase the current library inventory scans?",
+    "Are you sure you want to erase the current library copy scans?",
+    "Are you sure you want to erase the current textbook circulation scans?",
+    "Are you sure you want to erase the current textbook inventory scans?",
+    "Are you sure you want to erase the current textbook copy scans?",
+    "Are you sure you want to erase the current patron scans?",
+    "Are you sure you want to erase the current asset circulation scans?",
+    "Are you sure you want to erase the current asset inventory scans?",
+    "Are you sure you want to erase the current asset item scans?",
+    "Are you sure you want to erase the current media circulation scans?",
+    "Are you sure you want to erase the current media inventory scans?",
+    "Are you sure you want to erase the current media copy scans?",
+};
+
+const char* const kCommandStrings[kCommandCount] = {
+    "%C123H", "%C124I", "%C125J", "%C126K", "%C127L", "%C159E",
+    "%C167I", "%C120P", "%C121Q", "%C122R", "%C118S",
+};

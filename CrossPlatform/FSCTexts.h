@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CrossPlatform/FSCTypes.h"
+
+// The system's own texts, exactly as the operator sees them.
+
+/// Entry warning texts by `kEntryWarning...` value; 5, 6 and 7 are empty.
+extern const char* const kEntryWarningTexts[kEntryWarningCount];
+
+/// "File not opened", "File is corrupt".
+extern const char* const kFileWarningTexts[kFileWarningCount];
+
+/// Messages 0 to 6, then the erase confirmations of functions 0 to 12 (7 to 19).
+extern const char* const kMessageTexts[kMessageTableSize];
+
+/// The eleven command barcodes, by command number.
+extern const char* const kCommandStrings[kCommandCount];

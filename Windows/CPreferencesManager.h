@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CrossPlatform/FSCTypes.h"
+
+constexpr std::size_t kPreferencesSize = 16384;
+constexpr const char* kPreferencesFileName = "./CorvaleRemote2.DAT";
+
+/// The 16384-byte record of the preferences file; the file holds it
+/// little-endian at these offsets.
+struct Preferences
+{
+    std::uint8_t isFirstRun;        // 0
+    std::uint8_t reserved1[15];     // 1
+    std::uint16_t lastFunction;     // 16
+    std::uint16_t lastMode;         // 18
+    char dataFolder[kFolderKindCount][kPathSize];  // 20
+    std::uint8_t reserved2[12268];  // 4116
+};
+static_assert(sizeof(Preferences) == kPreferencesSize);
+
+/// Loads and saves the preferences record in the current directory. Load
+/// never fails (the defaults stand in); Save never fails (the file keeps
+/// what it held).
+class CPreferencesManager
+{
+public:
+    static void Load(Preferences* outPreferences);
+    static void Save(Preferences* ioPreferences);
+    static void SetDefaults(Preferences* outPreferences);
+    static void Validate(Preferences* ioPreferences);
+};
