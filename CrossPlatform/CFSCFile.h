@@ -45,4 +45,6 @@ public:
 protected:
     std::int32_t mFileHandle;
     char mFileName[kPathSize];
+    // Opened by OpenForReading: no lock held and nothing to flush.
+    bool mIsReadOnly;
 };

@@ -1,0 +1,382 @@
+#include "CrossPlatform/CFSCFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CrossPlatform/CFSCSystemCalls.h"
+#include "CrossPlatform/FSCAssert.h"
+
+namespace
+{
+// The contents buffer carries one NUL beyond the contents and its length is
+// a signed 32-bit count.
+constexpr std::int64_t kMaxContentsLength = INT32_MAX - 1;
+
+CFSCSystemCalls& Calls()
+{
+    return CFSCSystemCalls::Current();
+}
+
+// Runs a call again when a signal interrupted it. errno is cleared first so
+// that a stand-in call which fails without setting it is not taken for an
+// interruption.
+template <typename Call> auto RetryOnInterrupt(Call inCall)
+{
+    for (;;)
+    {
+        errno = 0;
+        auto result = inCall();
+        if (result == -1 && errno == EINTR)
+            continue;
+        return result;
+    }
+}
+
+// Reads until inCount bytes arrived, the file ended or the read failed;
+// returns how many arrived.
+std::uint64_t ReadFully(int inFd, char* outBuffer, std::uint64_t inCount)
+{
+    std::uint64_t total = 0;
+    while (total < inCount)
+    {
+        const ssize_t got = RetryOnInterrupt(
+            [&] { return Calls().read(inFd, outBuffer + total, inCount - total); });
+        if (got <= 0)
+            break;
+        total += static_cast<std::uint64_t>(got);
+    }
+    return total;
+}
+
+// Writes until all inCount bytes went out; a write that makes no progress
+// (0 or -1, a full device included) ends it. Returns how many went out.
+std::uint64_t WriteFully(int inFd, const char* inBuffer, std::uint64_t inCount)
+{
+    std::uint64_t total = 0;
+    while (total < inCount)
+    {
+        const ssize_t put = RetryOnInterrupt(
+            [&] { return Calls().write(inFd, inBuffer + total, inCount - total); });
+        if (put <= 0)
+            break;
+        total += static_cast<std::uint64_t>(put);
+    }
+    return total;
+}
+
+int SyncData(int inFd)
+{
+    return RetryOnInterrupt([&] { return Calls().fdatasync(inFd); });
+}
+
+// A scan file is a plain file; a folder, pipe or device under its name is
+// refused rather than read or written.
+bool IsRegularFile(int inFd)
+{
+    struct stat info = {};
+    return Calls().fstat(inFd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// True when the descriptor's file is still the one the path names. A file
+// deleted (and perhaps made anew) between our open and our lock would
+// otherwise take scans under a name nobody can find.
+bool IsStillNamed(int inFd, const char* inPath)
+{
+    struct stat held = {};
+    struct stat named = {};
+    if (Calls().fstat(inFd, &held) != 0 || held.st_nlink == 0)
+        return false;
+    if (Calls().stat(inPath, &named) != 0)
+        return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+bool LockExclusive(int inFd)
+{
+    return RetryOnInterrupt([&] { return Calls().flock(inFd, LOCK_EX | LOCK_NB); }) == 0;
+}
+
+// Makes a new name durable: the folder that holds it is synced too.
+// Returns 0, or -1 when the folder could not be synced.
+int SyncContainingFolder(const char* inPath)
+{
+    char folder[kPathSize] = {};
+    std::snprintf(folder, sizeof folder, "%s", inPath);
+    char* lastSeparator = std::strrchr(folder, '/');
+    if (lastSeparator == nullptr)
+        std::snprintf(folder, sizeof folder, ".");
+    else if (lastSeparator == folder)
+        folder[1] = '\0';
+    else
+        *lastSeparator = '\0';
+
+    const int folderFd = RetryOnInterrupt(
+        [&] { return Calls().open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+    // A folder we may write but not read cannot be opened to sync; the new
+    // name is then as safe as the file system keeps it.
+    if (folderFd == -1)
+        return 0;
+    int result = RetryOnInterrupt([&] { return Calls().fsync(folderFd); });
+    // some file systems cannot sync a folder at all
+    if (result != 0 && errno == EINVAL)
+        result = 0;
+    Calls().close(folderFd);
+    return result;
+}
+} // namespace
+
+CFSCFile::CFSCFile(const char* inPath) : mFileHandle(kNotOpen), mIsReadOnly(false)
+{
+    std::memset(mFileName, 0, sizeof mFileName);
+    if (inPath != nullptr)
+        std::snprintf(mFileName, sizeof mFileName, "%s", inPath);
+}
+
+CFSCFile::~CFSCFile()
+{
+    Close();
+}
+
+bool CFSCFile::Exists()
+{
+    struct stat info = {};
+    return Calls().stat(mFileName, &info) == 0;
+}
+
+void CFSCFile::Create()
+{
+    const bool isFileAlreadyOpen = IsOpen();
+    FSC_ASSERT_FALSE(isFileAlreadyOpen);
+    if (Exists())
+        return;
+
+    // O_EXCL: a file that appeared since the test above is never truncated.
+    mFileHandle = RetryOnInterrupt(
+        [&] {
+            return Calls().open(mFileName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        });
+    if (mFileHandle == kNotOpen && errno == EEXIST)
+        return;
+    FSC_ASSERT_FALSE(mFileHandle == kNotOpen);
+    mIsReadOnly = false;
+
+    const std::int32_t nResult = SyncContainingFolder(mFileName);
+    Close();
+    FSC_ASSERT_ZERO(nResult);
+}
+
+void CFSCFile::Open()
+{
+    const bool isFileAlreadyOpen = IsOpen();
+    FSC_ASSERT_FALSE(isFileAlreadyOpen);
+
+    int fd =
+        RetryOnInterrupt([&] { return Calls().open(mFileName, O_RDWR | O_CLOEXEC | O_NOCTTY, 0); });
+    // The lock keeps every other writer, this program included, out while
+    // readers still read.
+    if (fd != -1 && (!IsRegularFile(fd) || !LockExclusive(fd) || !IsStillNamed(fd, mFileName)))
+    {
+        Calls().close(fd);
+        fd = -1;
+    }
+    mFileHandle = fd;
+    FSC_ASSERT_FALSE(mFileHandle == kNotOpen);
+    mIsReadOnly = false;
+}
+
+void CFSCFile::OpenForReading()
+{
+    const bool isFileAlreadyOpen = IsOpen();
+    FSC_ASSERT_FALSE(isFileAlreadyOpen);
+
+    // O_NONBLOCK only so that a pipe under the name cannot hang the open.
+    int fd = RetryOnInterrupt(
+        [&] { return Calls().open(mFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
+    if (fd != -1 && !IsRegularFile(fd))
+    {
+        Calls().close(fd);
+        fd = -1;
+    }
+    mFileHandle = fd;
+    FSC_ASSERT_FALSE(mFileHandle == kNotOpen);
+    mIsReadOnly = true;
+}
+
+bool CFSCFile::IsOpen() const
+{
+    return mFileHandle != kNotOpen;
+}
+
+void CFSCFile::Close()
+{
+    if (!IsOpen())
+        return;
+    try
+    {
+        if (!mIsReadOnly)
+            Flush();
+    }
+    catch (...)
+    {
+        // The descriptor goes all the same: kept, it would hold the lock
+        // and shut this program out of its own file.
+    }
+    Calls().close(mFileHandle);
+    mFileHandle = kNotOpen;
+    mIsReadOnly = false;
+}
+
+void CFSCFile::Delete()
+{
+    const bool isFileOpen = IsOpen();
+    FSC_ASSERT_FALSE(isFileOpen);
+
+    // A file another object or program holds is not removed under it: its
+    // scans would go on into a file without a name.
+    const int fd = RetryOnInterrupt(
+        [&] { return Calls().open(mFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
+    const bool isHeldElsewhere = fd != -1 && !LockExclusive(fd);
+    const bool isFileDeleted = !isHeldElsewhere && Calls().unlink(mFileName) == 0;
+    if (fd != -1)
+        Calls().close(fd);
+    FSC_ASSERT_TRUE(isFileDeleted);
+}
+
+void CFSCFile::Flush()
+{
+    const bool isFileOpen = IsOpen();
+    FSC_ASSERT_TRUE(isFileOpen);
+    const std::int32_t nResult = SyncData(mFileHandle);
+    FSC_ASSERT_ZERO(nResult);
+}
+
+void CFSCFile::Seek(std::uint16_t inPosition)
+{
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+    FSC_ASSERT_IN_RANGE(inPosition, 0, 1);
+
+    off_t nResult = -1;
+    switch (inPosition)
+    {
+    case kPositionStart:
+        nResult = Calls().lseek(mFileHandle, 0, SEEK_SET);
+        break;
+    case kPositionEnd:
+        nResult = Calls().lseek(mFileHandle, 0, SEEK_END);
+        break;
+    default:
+        FSC_FAIL(unhandledPosition);
+        return;
+    }
+    FSC_ASSERT_FALSE(nResult == -1);
+}
+
+char* CFSCFile::ReadAllContents(std::int32_t& outLength)
+{
+    outLength = 0;
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+
+    struct stat info = {};
+    std::int64_t fileLength = -1;
+    if (Calls().fstat(mFileHandle, &info) == 0)
+        fileLength = info.st_size;
+    FSC_ASSERT_FALSE(fileLength < 0);
+    const bool isFileTooLarge = fileLength > kMaxContentsLength;
+    FSC_ASSERT_FALSE(isFileTooLarge);
+
+    Seek(kPositionStart);
+
+    std::unique_ptr<char[]> fileContents(
+        new (std::nothrow) char[static_cast<std::size_t>(fileLength) + 1]);
+    FSC_ASSERT_NOT_NULL(fileContents.get());
+    std::memset(fileContents.get(), 0, static_cast<std::size_t>(fileLength) + 1);
+    if (fileLength == 0)
+        return fileContents.release();
+
+    const std::uint64_t numBytesRead =
+        ReadFully(mFileHandle, fileContents.get(), static_cast<std::uint64_t>(fileLength));
+    const bool wereAllContentsRead = numBytesRead == static_cast<std::uint64_t>(fileLength);
+    FSC_ASSERT_TRUE(wereAllContentsRead);
+    outLength = static_cast<std::int32_t>(fileLength);
+    return fileContents.release();
+}
+
+void CFSCFile::Read(void* outBuffer, std::uint32_t inBufferSize)
+{
+    FSC_ASSERT_NOT_NULL(outBuffer);
+    FSC_ASSERT_NOT_ZERO(inBufferSize);
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+
+    std::memset(outBuffer, 0, inBufferSize);
+    Seek(kPositionStart);
+    const std::uint64_t numBytesRead =
+        ReadFully(mFileHandle, static_cast<char*>(outBuffer), inBufferSize);
+    FSC_ASSERT_TRUE(numBytesRead == inBufferSize);
+}
+
+void CFSCFile::Write(const void* inBuffer, std::uint32_t inBufferSize)
+{
+    FSC_ASSERT_NOT_NULL(inBuffer);
+    FSC_ASSERT_NOT_ZERO(inBufferSize);
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+
+    Seek(kPositionStart);
+    const std::uint64_t numBytesWritten =
+        WriteFully(mFileHandle, static_cast<const char*>(inBuffer), inBufferSize);
+    FSC_ASSERT_TRUE(numBytesWritten == inBufferSize);
+    Flush();
+}
+
+void CFSCFile::Append(const void* inBuffer, std::uint32_t inBufferSize)
+{
+    FSC_ASSERT_NOT_NULL(inBuffer);
+    FSC_ASSERT_NOT_ZERO(inBufferSize);
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+
+    // Where the file stood, so that a failed append can be taken back.
+    struct stat info = {};
+    const bool isLengthKnown = Calls().fstat(mFileHandle, &info) == 0;
+    const off_t oldLength = info.st_size;
+    const off_t oldPosition = Calls().lseek(mFileHandle, 0, SEEK_CUR);
+    if (!isLengthKnown || oldPosition == -1)
+    {
+        // nothing written: a line that could not be taken back is not begun
+        const bool wereAllBytesWritten = false;
+        FSC_ASSERT_TRUE(wereAllBytesWritten);
+    }
+
+    const std::uint64_t written =
+        WriteFully(mFileHandle, static_cast<const char*>(inBuffer), inBufferSize);
+    const bool wereAllBytesWritten = written == inBufferSize;
+    const std::int32_t nResult = wereAllBytesWritten ? SyncData(mFileHandle) : 0;
+
+    // A refused first write changed nothing (a read-only object ends here);
+    // anything else may have left part of the line behind.
+    if (!wereAllBytesWritten || nResult != 0)
+    {
+        if (written > 0 || nResult != 0)
+        {
+            const bool isTakenBack = Calls().ftruncate(mFileHandle, oldLength) == 0 &&
+                                     SyncData(mFileHandle) == 0 &&
+                                     Calls().lseek(mFileHandle, oldPosition, SEEK_SET) != -1;
+            // A file that may end in part of a line takes no further scans.
+            if (!isTakenBack)
+                Close();
+        }
+        FSC_ASSERT_TRUE(wereAllBytesWritten);
+        FSC_ASSERT_ZERO(nResult);
+    }
+}

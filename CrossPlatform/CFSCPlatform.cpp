@@ -1,0 +1,92 @@
+#include "CrossPlatform/CFSCPlatform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <pwd.h>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+#include "CrossPlatform/CFSCSystemCalls.h"
+#include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCTypes.h"
+
+namespace
+{
+constexpr const char* kDefaultFolderName = "Corvale Remote";
+
+bool sIsDatePinned = false;
+CFSCPlatform::Date sPinnedDate = {};
+
+// HOME, or the account's home folder when HOME says nothing, or /tmp.
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return home;
+
+    long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (bufferSize <= 0)
+        bufferSize = 16384;
+    std::vector<char> buffer(static_cast<std::size_t>(bufferSize));
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0')
+        return found->pw_dir;
+    return "/tmp";
+}
+
+// The default folder without its final separator.
+std::string DefaultFolderWithoutSeparator()
+{
+    std::string folder = HomeFolder();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + kDefaultFolderName;
+}
+} // namespace
+
+CFSCPlatform::Date CFSCPlatform::GetLocalDate()
+{
+    if (sIsDatePinned)
+        return sPinnedDate;
+    const std::time_t now = std::time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void CFSCPlatform::PinDate(int inYear, int inMonth, int inDay)
+{
+    sPinnedDate = Date{inYear, inMonth, inDay};
+    sIsDatePinned = true;
+}
+
+void CFSCPlatform::UnpinDate()
+{
+    sIsDatePinned = false;
+}
+
+void CFSCPlatform::GetDefaultDataFolder(char* outFolder, std::size_t inSize)
+{
+    FSC_ASSERT_NOT_NULL(outFolder);
+    if (inSize == 0)
+        return;
+    std::memset(outFolder, 0, inSize);
+    std::snprintf(outFolder, inSize, "%s/", DefaultFolderWithoutSeparator().c_str());
+}
+
+void CFSCPlatform::CreateDefaultDataFolder()
+{
+    char folder[kPathSize] = {};
+    std::snprintf(folder, sizeof folder, "%s", DefaultFolderWithoutSeparator().c_str());
+    // an existing folder, or one that cannot be made, is found out when the
+    // day's file is opened in it
+    CFSCSystemCalls::Current().mkdir(folder, 0777);
+}

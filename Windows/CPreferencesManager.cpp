@@ -1,0 +1,143 @@
+#include "Windows/CPreferencesManager.h"
+
+#include <cstring>
+
+#include "CrossPlatform/CFSCFile.h"
+#include "CrossPlatform/CFSCPlatform.h"
+#include "CrossPlatform/FSCAssert.h"
+
+namespace
+{
+// Offsets of the fields in the file's bytes.
+constexpr std::size_t kOffsetIsFirstRun = 0;
+constexpr std::size_t kOffsetReserved1 = 1;
+constexpr std::size_t kOffsetLastFunction = 16;
+constexpr std::size_t kOffsetLastMode = 18;
+constexpr std::size_t kOffsetDataFolders = 20;
+constexpr std::size_t kOffsetReserved2 = 4116;
+
+// The modes each function offers; a stored mode outside them is not used.
+struct FunctionModes
+{
+    std::uint16_t mFunction;
+    std::uint16_t mHighestMode;
+};
+constexpr FunctionModes kRestrictedModes[] = {
+    {kFunctionLibraryCirculation, kModeCheckOut},
+    {kFunctionMediaCirculation, kModeCheckIn},
+};
+
+std::uint16_t ReadLittleEndian16(const unsigned char* inBytes)
+{
+    return static_cast<std::uint16_t>(inBytes[0] | (inBytes[1] << 8));
+}
+
+void WriteLittleEndian16(std::uint16_t inValue, unsigned char* outBytes)
+{
+    outBytes[0] = static_cast<unsigned char>(inValue & 0xFF);
+    outBytes[1] = static_cast<unsigned char>(inValue >> 8);
+}
+
+void FromBytes(const unsigned char* inBytes, Preferences* outPreferences)
+{
+    outPreferences->isFirstRun = inBytes[kOffsetIsFirstRun];
+    std::memcpy(outPreferences->reserved1, inBytes + kOffsetReserved1,
+                sizeof outPreferences->reserved1);
+    outPreferences->lastFunction = ReadLittleEndian16(inBytes + kOffsetLastFunction);
+    outPreferences->lastMode = ReadLittleEndian16(inBytes + kOffsetLastMode);
+    std::memcpy(outPreferences->dataFolder, inBytes + kOffsetDataFolders,
+                sizeof outPreferences->dataFolder);
+    // A folder without its NUL would run into the next one: cut it at 1023.
+    for (auto& folder : outPreferences->dataFolder)
+        folder[kPathSize - 1] = '\0';
+    std::memcpy(outPreferences->reserved2, inBytes + kOffsetReserved2,
+                sizeof outPreferences->reserved2);
+}
+
+void ToBytes(const Preferences* inPreferences, unsigned char* outBytes)
+{
+    std::memset(outBytes, 0, kPreferencesSize);
+    outBytes[kOffsetIsFirstRun] = inPreferences->isFirstRun;
+    std::memcpy(outBytes + kOffsetReserved1, inPreferences->reserved1,
+                sizeof inPreferences->reserved1);
+    WriteLittleEndian16(inPreferences->lastFunction, outBytes + kOffsetLastFunction);
+    WriteLittleEndian16(inPreferences->lastMode, outBytes + kOffsetLastMode);
+    std::memcpy(outBytes + kOffsetDataFolders, inPreferences->dataFolder,
+                sizeof inPreferences->dataFolder);
+    std::memcpy(outBytes + kOffsetReserved2, inPreferences->reserved2,
+                sizeof inPreferences->reserved2);
+}
+} // namespace
+
+void CPreferencesManager::Load(Preferences* outPreferences)
+{
+    if (outPreferences == nullptr)
+        return;
+    std::memset(outPreferences, 0, sizeof *outPreferences);
+    try
+    {
+        CFSCFile file(kPreferencesFileName);
+        if (!file.Exists())
+            file.Create();
+        file.Open();
+        unsigned char bytes[kPreferencesSize];
+        file.Read(bytes, kPreferencesSize);
+        Preferences local;
+        FromBytes(bytes, &local);
+        *outPreferences = local;
+        Validate(outPreferences);
+    }
+    catch (...)
+    {
+        SetDefaults(outPreferences);
+    }
+}
+
+void CPreferencesManager::Save(Preferences* ioPreferences)
+{
+    if (ioPreferences == nullptr)
+        return;
+    try
+    {
+        CFSCFile file(kPreferencesFileName);
+        if (!file.Exists())
+            file.Create();
+        file.Open();
+        Validate(ioPreferences);
+        unsigned char bytes[kPreferencesSize];
+        ToBytes(ioPreferences, bytes);
+        file.Write(bytes, kPreferencesSize);
+    }
+    catch (...)
+    {
+        // the file keeps what it held
+    }
+}
+
+void CPreferencesManager::SetDefaults(Preferences* outPreferences)
+{
+    FSC_ASSERT_NOT_NULL(outPreferences);
+    std::memset(outPreferences, 0, sizeof *outPreferences);
+    outPreferences->lastFunction = kFunctionLibraryCirculation;
+    outPreferences->lastMode = kModeCheckIn;
+    outPreferences->isFirstRun = 1;
+    for (auto& folder : outPreferences->dataFolder)
+        CFSCPlatform::GetDefaultDataFolder(folder, kPathSize);
+}
+
+void CPreferencesManager::Validate(Preferences* ioPreferences)
+{
+    FSC_ASSERT_NOT_NULL(ioPreferences);
+    if (ioPreferences->isFirstRun > 1)
+        ioPreferences->isFirstRun = 0;
+    if (ioPreferences->lastFunction >= kFunctionCount)
+        ioPreferences->lastFunction = kFunctionLibraryCirculation;
+    if (ioPreferences->lastMode > kModeCheckOutAlternate)
+        ioPreferences->lastMode = kModeCheckIn;
+    // Library circulation has no third mode and media check-in only checks
+    // in: a mode the function lacks would leave the window in no state.
+    for (const FunctionModes& restricted : kRestrictedModes)
+        if (ioPreferences->lastFunction == restricted.mFunction &&
+            ioPreferences->lastMode > restricted.mHighestMode)
+            ioPreferences->lastMode = kModeCheckIn;
+}
