@@ -1,0 +1,110 @@
+#include "CommandLine/CHeadlessWindow.h"
+
+#include "CrossPlatform/CController.h"
+#include "CrossPlatform/CParseException.h"
+#include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCTexts.h"
+
+CHeadlessWindow::CHeadlessWindow(std::uint16_t inFunction, std::uint16_t inMode)
+    : mGlue(this), mFunction(inFunction), mMode(inMode)
+{
+    FSC_ASSERT_IN_RANGE(inFunction, 0, kFunctionCount - 1);
+    FSC_ASSERT_IN_RANGE(inMode, 0, 2);
+}
+
+std::uint16_t CHeadlessWindow::GetMode()
+{
+    return mMode;
+}
+
+std::uint16_t CHeadlessWindow::GetEntryState()
+{
+    return mEntryState;
+}
+
+void CHeadlessWindow::SetMode(std::uint16_t inMode)
+{
+    FSC_ASSERT_IN_RANGE(inMode, 0, 2);
+    if (inMode == mMode)
+        return;
+    mMode = inMode;
+    mEntryState = kEntryStateTarget;
+    FSC_ASSERT_NOT_NULL(mController);
+    mController->RecordModeCommand();
+}
+
+void CHeadlessWindow::SetEntryState(std::uint16_t inEntryState)
+{
+    FSC_ASSERT_IN_RANGE(inEntryState, 0, 1);
+    // Only the check-outs with a target have a second field to switch to.
+    if (HasTwoFields())
+        mEntryState = inEntryState;
+}
+
+void CHeadlessWindow::ShowMessage(std::uint16_t inMessage)
+{
+    FSC_ASSERT_IN_RANGE(inMessage, 0, kMessageCount - 1);
+    mMessages.push_back({inMessage, kMessageTexts[inMessage]});
+}
+
+void CHeadlessWindow::ShowFileWarning(std::uint16_t inFileWarning)
+{
+    FSC_ASSERT_IN_RANGE(inFileWarning, 0, kFileWarningCount - 1);
+    mFileWarning = inFileWarning;
+}
+
+void CHeadlessWindow::ClearFileWarning()
+{
+    mFileWarning = kNone16;
+}
+
+void CHeadlessWindow::ShowEntryWarning(std::uint16_t inEntryWarning)
+{
+    FSC_ASSERT_IN_RANGE(inEntryWarning, 0, kEntryWarningCount - 1);
+    mEntryWarning = inEntryWarning;
+}
+
+void CHeadlessWindow::ShowParseError(const CParseException& inException)
+{
+    mMessages.push_back({kNone16, inException.what()});
+}
+
+void CHeadlessWindow::StartOver()
+{
+    // There are no fields to empty; the entry warning belongs to the entry
+    // being handled and stays.
+    FSC_ASSERT_NOT_NULL(mController);
+    mController->ApplyMode();
+}
+
+void CHeadlessWindow::Beep()
+{
+    ++mBeepCount;
+}
+
+void CHeadlessWindow::ClearEntryWarning()
+{
+    mEntryWarning = kNone16;
+    mBeepCount = 0;
+}
+
+std::vector<CHeadlessWindow::Message> CHeadlessWindow::TakeMessages()
+{
+    std::vector<Message> messages;
+    messages.swap(mMessages);
+    return messages;
+}
+
+bool CHeadlessWindow::HasTwoFields() const
+{
+    switch (mFunction)
+    {
+    case kFunctionLibraryCirculation:
+        return mMode == kModeCheckOut;
+    case kFunctionTextbookCirculation:
+    case kFunctionAssetCirculation:
+        return mMode == kModeCheckOut || mMode == kModeCheckOutAlternate;
+    default:
+        return false;
+    }
+}
