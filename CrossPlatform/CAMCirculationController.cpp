@@ -1,0 +1,115 @@
+#include "CrossPlatform/CAMCirculationController.h"
+
+#include <iterator>
+
+#include "CrossPlatform/CFunctionTable.h"
+
+namespace
+{
+
+// Position = mode.
+const CommandEntry kCommands[] = {
+    {7, kFunctionAssetCirculation, kModeCheckIn},           // "%C120P"
+    {8, kFunctionAssetCirculation, kModeCheckOut},          // "%C121Q", to a patron
+    {9, kFunctionAssetCirculation, kModeCheckOutAlternate}, // "%C122R", to a location
+};
+
+// Parse states: 0 start of file; 1 checking in; 2 checking out, a target is
+// due; 3 a target was read; 4 an item was checked in; 5 an item was checked
+// out; 6 error (every rule leading there raises).
+const CParseRule kRules[] = {
+    {0, kTokenCheckInCommand, 1, kActionCheckInCommand},
+    {0, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
+    {0, kTokenPatron, 6, kActionExpectCommand},
+    {0, kTokenCopy, 6, kActionExpectCommand},
+    {0, kTokenTextbook, 6, kActionExpectCommand},
+    {0, kTokenBarcode, 6, kActionExpectCommand},
+    {1, kTokenCheckInCommand, 1, kActionCheckInCommand},
+    {1, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
+    {1, kTokenPatron, 6, kActionExpectMaterial},
+    {1, kTokenCopy, 6, kActionExpectMaterial},
+    {1, kTokenTextbook, 6, kActionExpectMaterial},
+    {1, kTokenBarcode, 4, kActionCheckIn},
+    {2, kTokenCheckInCommand, 1, kActionCheckInCommand},
+    {2, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
+    {2, kTokenPatron, 3, kActionTarget},
+    {2, kTokenCopy, 6, kActionExpectTarget},
+    {2, kTokenTextbook, 6, kActionExpectTarget},
+    {2, kTokenBarcode, 3, kActionTarget},
+    {3, kTokenCheckInCommand, 1, kActionCheckInCommand},
+    {3, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
+    {3, kTokenPatron, 6, kActionExpectMaterial},
+    {3, kTokenCopy, 6, kActionExpectMaterial},
+    {3, kTokenTextbook, 6, kActionExpectMaterial},
+    {3, kTokenBarcode, 5, kActionCheckOut},
+    {4, kTokenCheckInCommand, 1, kActionCheckInCommand},
+    {4, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
+    {4, kTokenPatron, 6, kActionExpectMaterial},
+    {4, kTokenCopy, 6, kActionExpectMaterial},
+    {4, kTokenTextbook, 6, kActionExpectMaterial},
+    {4, kTokenBarcode, 4, kActionCheckIn},
+    {5, kTokenCheckInCommand, 1, kActionCheckInCommand},
+    {5, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
+    {5, kTokenPatron, 6, kActionExpectMaterial},
+    {5, kTokenCopy, 6, kActionExpectMaterial},
+    {5, kTokenTextbook, 6, kActionExpectMaterial},
+    {5, kTokenBarcode, 5, kActionCheckOut},
+};
+
+const CCirculationTables kTables = {
+    kCommands,
+    static_cast<std::uint16_t>(std::size(kCommands)),
+    {
+        // Check in: items are plain barcodes.
+        {true,
+         false,
+         false,
+         {{false, false, false}, {false, false, false}},
+         {kEntryWarningItemOrCommand, kEntryWarningItemOrCommand},
+         "Ready to check in",
+         "Item %s checked in",
+         "Item %s checked in"},
+        // Check out to a patron, then items; another patron starts the next.
+        {true,
+         true,
+         true,
+         {{true, false, false}, {true, false, false}},
+         {kEntryWarningPatronOrCommand, kEntryWarningItemOrCommand},
+         "Ready to check out",
+         "Patron %s scanned",
+         "Item %s checked out to %s"},
+        // Check out to a location, then items. A location cannot be told from an
+        // item, so only the New button or the command starts the next one.
+        {true,
+         true,
+         false,
+         {{false, false, false}, {false, false, false}},
+         {kEntryWarningLocationOrCommand, kEntryWarningItemOrCommand},
+         "Ready to check out",
+         "Location %s scanned",
+         "Item %s checked out to %s"},
+    },
+    {kRules,
+     std::size(kRules),
+     {"Check In Command", "Check Out Command", "Patron or Location", "Item", "Item", "Item"},
+     "Command",
+     "Patron, Location or Command",
+     "Item or Command"},
+};
+
+} // namespace
+
+CAMCirculationController::CAMCirculationController(CMainWindowGlue* inMainWindow)
+    : CCirculationTableController(inMainWindow)
+{
+}
+
+void CAMCirculationController::GetFileName(char* outName)
+{
+    MakeFileName(CFunctionTable::Get(kFunctionAssetCirculation).mFileNameBase, outName);
+}
+
+const CCirculationTables& CAMCirculationController::GetTables() const
+{
+    return kTables;
+}

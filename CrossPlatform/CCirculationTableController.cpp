@@ -1,0 +1,269 @@
+#include "CrossPlatform/CCirculationTableController.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "CrossPlatform/CFSCFile.h"
+#include "CrossPlatform/CMainWindowGlue.h"
+#include "CrossPlatform/FSCAssert.h"
+
+namespace
+{
+
+// A mode the function does not have: every non-empty entry passes, nothing is
+// counted and the display line stays empty.
+const CCirculationMode kNoMode = {
+    false,
+    false,
+    false,
+    {{true, true, true}, {true, true, true}},
+    {kEntryWarningBlank, kEntryWarningBlank},
+    "",
+    "",
+    "",
+};
+
+} // namespace
+
+CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMainWindow)
+    : CCirculationController(inMainWindow)
+{
+}
+
+const CCirculationMode& CCirculationTableController::GetModeRules(std::uint16_t inMode) const
+{
+    if (inMode > kModeCheckOutAlternate)
+    {
+        return kNoMode;
+    }
+    return GetTables().mModes[inMode];
+}
+
+std::uint16_t CCirculationTableController::GetRulesEntryState(const CCirculationMode& inRules)
+{
+    if (!inRules.mHasTarget)
+    {
+        return kEntryStateTarget;
+    }
+    const std::uint16_t entryState = mMainWindow->GetEntryState();
+    if (entryState != kEntryStateTarget && entryState != kEntryStateMaterial)
+    {
+        FSC_FAIL(unknownEntryState);
+    }
+    return entryState;
+}
+
+void CCirculationTableController::FormatPreviousScan(std::uint16_t inMode,
+                                                     std::uint16_t inEntryState,
+                                                     std::uint16_t inEntryType, const char* inEntry,
+                                                     char* outLine)
+{
+    FSC_ASSERT_IN_RANGE(inEntryType, kEntryTypeBarcode, kEntryTypeCommand);
+    FSC_ASSERT_NOT_NULL(inEntry);
+    FSC_ASSERT_NOT_NULL(outLine);
+    std::memset(outLine, 0, kPreviousScanLength);
+
+    const CCirculationMode& rules = GetModeRules(inMode);
+    const char* format = rules.mTargetFormat;
+    if (inEntryType == kEntryTypeCommand)
+    {
+        format = rules.mCommandText;
+    }
+    else if (inEntryState == kEntryStateMaterial)
+    {
+        format = rules.mMaterialFormat;
+    }
+
+    char entry[kEntryFieldSize];
+    char target[kEntryFieldSize];
+    ShortenForDisplay(inEntry, entry);
+    ShortenForDisplay(mTarget, target);
+    // Formats without "%s" ignore the arguments; a longer line is cut.
+    std::snprintf(outLine, kPreviousScanLength, format, entry, target);
+}
+
+bool CCirculationTableController::IsValidEntry(const char* inBarcode)
+{
+    FSC_ASSERT_NOT_NULL(inBarcode);
+    if (inBarcode[0] == '\0')
+    {
+        return false;
+    }
+    const std::uint16_t barcodeType = GetBarcodeType(inBarcode);
+    if (barcodeType == kBarcodeTypeOther)
+    {
+        return true;
+    }
+    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
+    if (!rules.mIsMode)
+    {
+        return true;
+    }
+    return rules.mAccepts[GetRulesEntryState(rules)][barcodeType];
+}
+
+void CCirculationTableController::ReportInvalidEntry(const char* inBarcode)
+{
+    FSC_ASSERT_NOT_NULL(inBarcode);
+    if (inBarcode[0] == '\0')
+    {
+        mMainWindow->ShowEntryWarning(kEntryWarningBlank);
+        return;
+    }
+    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
+    if (!rules.mIsMode)
+    {
+        FSC_FAIL(unknownMode);
+    }
+    mMainWindow->ShowEntryWarning(rules.mWarnings[GetRulesEntryState(rules)]);
+}
+
+void CCirculationTableController::CountEntry()
+{
+    const std::uint16_t mode = mMainWindow->GetMode();
+    if (!GetModeRules(mode).mIsMode)
+    {
+        return;
+    }
+    if (mode == kModeCheckIn)
+    {
+        ++mPrimaryCount;
+    }
+    else
+    {
+        ++mSecondaryCount;
+    }
+}
+
+bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const char* inEntry)
+{
+    FSC_ASSERT_NOT_NULL(inEntry);
+    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
+    if (inEntryType != kEntryTypeBarcode || !rules.mHasTarget ||
+        mMainWindow->GetEntryState() != kEntryStateMaterial)
+    {
+        return CController::RecordEntry(inEntryType, inEntry);
+    }
+
+    const bool isPatron = GetBarcodeType(inEntry) == kBarcodeTypePatron;
+    if (!IsFileOpen())
+    {
+        // A failed write closed the file while material was expected. Reopening
+        // writes the mode's command, which ends the target in the file, so the
+        // window ends it too and the operator scans the target again.
+        mMainWindow->StartOver();
+        if (!IsFileOpen())
+        {
+            return true; // OpenFile has reported why; as in the base, nothing is written
+        }
+        if (!(isPatron && rules.mPatronEndsTarget))
+        {
+            mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
+            return false;
+        }
+    }
+    else if (isPatron && rules.mPatronEndsTarget)
+    {
+        // A new patron while material is expected ends the current target first.
+        mMainWindow->StartOver();
+    }
+
+    if (mMainWindow->GetEntryState() == kEntryStateMaterial)
+    {
+        // The target could not be ended in the file: the patron must not
+        // follow the material lines (the beep has sounded).
+        return false;
+    }
+    return CController::RecordEntry(inEntryType, inEntry);
+}
+
+void CCirculationTableController::EntryRecorded(std::uint16_t inEntryType, const char* inEntry)
+{
+    CController::EntryRecorded(inEntryType, inEntry);
+    if (inEntryType != kEntryTypeBarcode || !GetModeRules(mMainWindow->GetMode()).mHasTarget ||
+        mMainWindow->GetEntryState() != kEntryStateTarget)
+    {
+        return;
+    }
+    mMainWindow->SetEntryState(kEntryStateMaterial);
+    std::memcpy(mTarget, inEntry, kEntryFieldSize);
+}
+
+void CCirculationTableController::ExecuteCommand(std::uint16_t inIndex)
+{
+    const CCirculationTables& tables = GetTables();
+    if (inIndex >= tables.mCommandCount)
+    {
+        return;
+    }
+    const CommandEntry& command = tables.mCommands[inIndex];
+    if (mMainWindow->GetMode() != command.mMode)
+    {
+        mMainWindow->SetMode(command.mMode);
+        return;
+    }
+    if (!GetModeRules(command.mMode).mHasTarget ||
+        mMainWindow->GetEntryState() != kEntryStateMaterial)
+    {
+        return;
+    }
+    // The mode's own command while material is expected ends the target. The
+    // window follows only once the file has the command line, so that window
+    // and file never disagree about the target.
+    char commandString[kEntryFieldSize];
+    GetCommandString(command.mCommand, commandString);
+    if (RecordEntry(kEntryTypeCommand, commandString))
+    {
+        mMainWindow->SetEntryState(kEntryStateTarget);
+    }
+}
+
+std::uint16_t CCirculationTableController::GetCommandCount()
+{
+    return GetTables().mCommandCount;
+}
+
+void CCirculationTableController::GetCommand(std::uint16_t inIndex, CommandEntry& outCommand)
+{
+    const CCirculationTables& tables = GetTables();
+    FSC_ASSERT_IN_RANGE(inIndex, 0, tables.mCommandCount - 1);
+    outCommand = tables.mCommands[inIndex];
+}
+
+std::uint16_t CCirculationTableController::FindCommandMode(const char* inLine)
+{
+    FSC_ASSERT_NOT_NULL(inLine);
+    const CCirculationTables& tables = GetTables();
+    for (std::uint16_t index = 0; index < tables.mCommandCount; ++index)
+    {
+        char commandString[kEntryFieldSize];
+        GetCommandString(tables.mCommands[index].mCommand, commandString);
+        if (IsSameCommand(inLine, commandString))
+        {
+            return tables.mCommands[index].mMode;
+        }
+    }
+    return kNone16;
+}
+
+bool CCirculationTableController::IsCheckInCommand(const char* inLine)
+{
+    return FindCommandMode(inLine) == kModeCheckIn;
+}
+
+bool CCirculationTableController::IsCheckOutCommand(const char* inLine)
+{
+    const std::uint16_t mode = FindCommandMode(inLine);
+    return mode != kNone16 && mode != kModeCheckIn;
+}
+
+std::uint16_t CCirculationTableController::GetCheckOutCommandMode(const char* inLine)
+{
+    const std::uint16_t mode = FindCommandMode(inLine);
+    return mode == kNone16 ? kModeCheckOut : mode;
+}
+
+const CCirculationGrammar& CCirculationTableController::GetGrammar() const
+{
+    return GetTables().mGrammar;
+}

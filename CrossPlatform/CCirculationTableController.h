@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CrossPlatform/CCirculationController.h"
+
+/// What one mode of a circulation function accepts, says and counts.
+struct CCirculationMode
+{
+    /// An allowed command selects this mode. In a mode that is not one of the
+    /// function's, every non-empty entry passes and nothing is counted.
+    bool mIsMode;
+    /// Check-out with a target: the patron, teacher or location first, then
+    /// the material, until the target is ended.
+    bool mHasTarget;
+    /// A patron barcode scanned while material is expected ends the target and
+    /// becomes the next one.
+    bool mPatronEndsTarget;
+    /// Whether a patron, copy or textbook barcode (by barcode type) passes, by
+    /// entry state. Other barcodes always pass.
+    bool mAccepts[2][3];
+    /// The entry warning for a refused non-empty entry, by entry state.
+    std::uint16_t mWarnings[2];
+    /// Display lines: the mode's command; a barcode in the target state (in
+    /// check-in every barcode); a barcode in the material state ("%s" the
+    /// entry, then "%s" the target).
+    const char* mCommandText;
+    const char* mTargetFormat;
+    const char* mMaterialFormat;
+};
+
+/// Everything that tells one circulation function from another.
+struct CCirculationTables
+{
+    /// Allowed commands; a command's position is the mode it selects.
+    const CommandEntry* mCommands;
+    std::uint16_t mCommandCount;
+    /// By mode: check in, check out, the alternate check-out.
+    CCirculationMode mModes[3];
+    CCirculationGrammar mGrammar;
+};
+
+/// The behaviour the four circulation functions share, driven by their
+/// CCirculationTables: command execution by position and mode, the target
+/// and the move to the material state, a patron ending a target, validity,
+/// warnings, counting and display lines.
+class CCirculationTableController : public CCirculationController
+{
+public:
+    explicit CCirculationTableController(CMainWindowGlue* inMainWindow);
+
+    void FormatPreviousScan(std::uint16_t inMode, std::uint16_t inEntryState,
+                            std::uint16_t inEntryType, const char* inEntry, char* outLine) override;
+    bool IsValidEntry(const char* inBarcode) override;
+    void ReportInvalidEntry(const char* inBarcode) override;
+    void CountEntry() override;
+    bool RecordEntry(std::uint16_t inEntryType, const char* inEntry) override;
+    void EntryRecorded(std::uint16_t inEntryType, const char* inEntry) override;
+    void ExecuteCommand(std::uint16_t inIndex) override;
+    std::uint16_t GetCommandCount() override;
+    void GetCommand(std::uint16_t inIndex, CommandEntry& outCommand) override;
+    /// inLine is a zero-filled field of 51 characters.
+    bool IsCheckInCommand(const char* inLine) override;
+    bool IsCheckOutCommand(const char* inLine) override;
+
+protected:
+    virtual const CCirculationTables& GetTables() const = 0;
+    const CCirculationGrammar& GetGrammar() const override;
+    std::uint16_t GetCheckOutCommandMode(const char* inLine) override;
+
+private:
+    const CCirculationMode& GetModeRules(std::uint16_t inMode) const;
+    /// The entry state that selects a mode's validity and warning: the
+    /// window's in a mode with a target, otherwise the target state.
+    std::uint16_t GetRulesEntryState(const CCirculationMode& inRules);
+    /// The mode of the allowed command that inLine spells, or kNone16.
+    std::uint16_t FindCommandMode(const char* inLine);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CrossPlatform/CCirculationTableController.h"
+
+/// Media circulation: check media copies in.
+class CMMCirculationController : public CCirculationTableController
+{
+public:
+    explicit CMMCirculationController(CMainWindowGlue* inMainWindow);
+
+    void GetFileName(char* outName) override;
+
+protected:
+    const CCirculationTables& GetTables() const override;
+};
