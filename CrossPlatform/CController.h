@@ -91,5 +91,9 @@ protected:
     std::uint16_t mPreviousScanSlot;
 
 private:
+    /// OpenFile; with inCreateFailureRaises a day's file that cannot be
+    /// created raises instead of being reported (erasing reports it itself).
+    void OpenDayFile(bool inCreateFailureRaises);
+
     char mDataFolderOverride[kPathSize];
 };

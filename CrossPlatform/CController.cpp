@@ -1,0 +1,555 @@
+#include "CrossPlatform/CController.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "CrossPlatform/CFSCFile.h"
+#include "CrossPlatform/CFSCPlatform.h"
+#include "CrossPlatform/CMainWindowGlue.h"
+#include "CrossPlatform/CParseException.h"
+#include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCTexts.h"
+#include "Windows/CPreferencesManager.h"
+
+namespace
+{
+
+constexpr std::uint16_t kLastPreviousScanSlot = kPreviousScanCount - 1;
+constexpr std::size_t kMaxDisplayedLength = 14;
+
+// The C locale's upper-casing, whatever locale the process runs in: only a to z change.
+unsigned char ToUpper(unsigned char inCharacter)
+{
+    return (inCharacter >= 'a' && inCharacter <= 'z')
+               ? static_cast<unsigned char>(inCharacter - 'a' + 'A')
+               : inCharacter;
+}
+
+// The length of a text in a field of inFieldSize characters, which may fill it
+// without a terminator.
+std::size_t FieldLength(const char* inText, std::size_t inFieldSize)
+{
+    const void* terminator = std::memchr(inText, '\0', inFieldSize);
+    return terminator == nullptr
+               ? inFieldSize
+               : static_cast<std::size_t>(static_cast<const char*>(terminator) - inText);
+}
+
+bool IsDecimalDigit(unsigned char inCharacter)
+{
+    return inCharacter >= '0' && inCharacter <= '9';
+}
+
+// Folder followed by name into a 1024-character path; a folder without its
+// final separator gets one. False, and nothing written, when the path would
+// not fit: a cut path would name another file.
+bool JoinPath(const char* inFolder, const char* inName, char* outPath)
+{
+    const std::size_t folderLength = std::strlen(inFolder);
+    const bool needsSeparator = folderLength > 0 && inFolder[folderLength - 1] != '/';
+    const std::size_t pathLength = folderLength + (needsSeparator ? 1 : 0) + std::strlen(inName);
+    if (pathLength > kPathSize - 1)
+        return false;
+    std::memset(outPath, 0, kPathSize);
+    std::snprintf(outPath, kPathSize, "%s%s%s", inFolder, needsSeparator ? "/" : "", inName);
+    return true;
+}
+
+} // namespace
+
+CController::CController(CMainWindowGlue* inMainWindow)
+    : mPrimaryCount(0), mSecondaryCount(0), mFile(nullptr),
+      mMainWindow(inMainWindow), mPreviousScans{},
+      mPreviousScanSlot(kLastPreviousScanSlot), mDataFolderOverride{}
+{
+    FSC_ASSERT_NOT_NULL(inMainWindow);
+}
+
+CController::~CController() = default;
+
+void CController::RecordModeCommand() {}
+
+void CController::ApplyMode() {}
+
+bool CController::IsValidEntry(const char* inBarcode)
+{
+    FSC_ASSERT_NOT_NULL(inBarcode);
+    return inBarcode[0] != '\0';
+}
+
+void CController::ReportInvalidEntry(const char* /*inBarcode*/)
+{
+    mMainWindow->ShowEntryWarning(kEntryWarningBlank);
+}
+
+bool CController::IsCountedEntry()
+{
+    return true;
+}
+
+bool CController::RecordEntry(std::uint16_t inEntryType, const char* inEntry)
+{
+    FSC_ASSERT_IN_RANGE(inEntryType, kEntryTypeBarcode, kEntryTypeCommand);
+    FSC_ASSERT_NOT_NULL(inEntry);
+    // Spelled out: the message names the member, not the smart pointer's accessor.
+    AssertNotNull("mFile", mFile.get(), __FILE__, __LINE__);
+
+    bool isWritten = false;
+    try
+    {
+        const std::size_t entryLength = FieldLength(inEntry, kEntryFieldSize);
+        FSC_ASSERT_IN_RANGE(entryLength, 1, kMaxEntryLength);
+
+        char line[kLineFieldSize] = {};
+        std::memcpy(line, inEntry, entryLength);
+        line[entryLength] = '\r';
+        line[entryLength + 1] = '\n';
+
+        if (!IsFileOpen())
+        {
+            OpenFile();
+            // OpenFile has told the operator why; no beep on top of it.
+            if (!IsFileOpen())
+                return true;
+        }
+
+        // A failed append leaves no part of the line in the file (or closes it).
+        mFile->Append(line, static_cast<std::uint32_t>(entryLength + 2));
+        isWritten = true;
+
+        if (inEntryType == kEntryTypeBarcode && IsCountedEntry())
+            CountEntry();
+        EntryRecorded(inEntryType, inEntry);
+        return true;
+    }
+    catch (...)
+    {
+        mMainWindow->Beep();
+        // Not written: the window keeps the entry for another try. Written:
+        // trying again would put the scan in the file twice.
+        return isWritten;
+    }
+}
+
+void CController::EntryRecorded(std::uint16_t inEntryType, const char* inEntry)
+{
+    char line[kPreviousScanLength];
+    FormatPreviousScan(mMainWindow->GetMode(), mMainWindow->GetEntryState(), inEntryType, inEntry,
+                       line);
+    AddPreviousScan(line);
+    mMainWindow->ClearFileWarning();
+}
+
+void CController::ExecuteCommand(std::uint16_t /*inIndex*/) {}
+
+std::uint16_t CController::GetCommandCount()
+{
+    return 0;
+}
+
+void CController::GetCommand(std::uint16_t /*inIndex*/, CommandEntry& outCommand)
+{
+    outCommand = CommandEntry{0, 0, 0};
+}
+
+bool CController::HandleEntry(const char* inEntry)
+{
+    FSC_ASSERT_NOT_NULL(inEntry);
+
+    // From here on the entry is a zero-filled field, as commands are compared
+    // over all its positions. A longer text cannot be a command and is
+    // refused by the recording's length check, never cut into another scan.
+    char field[kEntryFieldSize] = {};
+    const std::size_t length = FieldLength(inEntry, kEntryFieldSize);
+    const char* entry = inEntry;
+    if (length <= kMaxEntryLength)
+    {
+        std::memcpy(field, inEntry, length);
+        entry = field;
+    }
+
+    if (HandleCommand(entry))
+        return true;
+    if (IsValidEntry(entry))
+        return RecordEntry(kEntryTypeBarcode, entry);
+    ReportInvalidEntry(entry);
+    return false;
+}
+
+bool CController::HandleCommand(const char* inEntry)
+{
+    FSC_ASSERT_NOT_NULL(inEntry);
+
+    char entry[kEntryFieldSize] = {};
+    std::memcpy(entry, inEntry, FieldLength(inEntry, kEntryFieldSize));
+
+    bool isCommand = false;
+    for (std::uint16_t command = 0; command < kCommandCount; ++command)
+    {
+        char commandString[kEntryFieldSize];
+        GetCommandString(command, commandString);
+        if (!IsSameCommand(entry, commandString))
+            continue;
+
+        isCommand = true;
+        bool isAllowed = false;
+        const std::uint16_t allowedCount = GetCommandCount();
+        for (std::uint16_t position = 0; position < allowedCount; ++position)
+        {
+            CommandEntry allowed;
+            GetCommand(position, allowed);
+            char allowedString[kEntryFieldSize];
+            GetCommandString(allowed.mCommand, allowedString);
+            if (IsSameCommand(entry, allowedString))
+            {
+                isAllowed = true;
+                ExecuteCommand(position);
+            }
+        }
+        if (!isAllowed)
+            mMainWindow->ShowEntryWarning(kEntryWarningCommandNotAllowed);
+    }
+    return isCommand;
+}
+
+void CController::OpenFile()
+{
+    OpenDayFile(false);
+}
+
+void CController::OpenDayFile(bool inCreateFailureRaises)
+{
+    std::memset(mPreviousScans, 0, sizeof mPreviousScans);
+    mPreviousScanSlot = kLastPreviousScanSlot;
+    mPrimaryCount = 0;
+    mSecondaryCount = 0;
+
+    CFSCPlatform::CreateDefaultDataFolder();
+
+    char name[kFileNameSize];
+    GetFileName(name);
+
+    char path[kPathSize] = {};
+    bool isPathUsable = false;
+    if (mDataFolderOverride[0] != '\0')
+    {
+        isPathUsable = JoinPath(mDataFolderOverride, name, path);
+    }
+    else
+    {
+        const std::uint16_t folderKind = GetFolderKind();
+        FSC_ASSERT_IN_RANGE(folderKind, kFolderKindCirculation, kFolderKindCount - 1);
+
+        Preferences preferences;
+        CPreferencesManager::Load(&preferences);
+        char* folder = preferences.dataFolder[folderKind];
+        // An entry without its terminator is taken as its first 1023 characters.
+        folder[kPathSize - 1] = '\0';
+
+        // A folder too deep for the day's file counts as missing, like a folder that is gone.
+        isPathUsable = CFSCFile(folder).Exists() && JoinPath(folder, name, path);
+        if (!isPathUsable)
+        {
+            mMainWindow->ShowMessage(kMessageLocationMissing);
+            std::memset(folder, 0, kPathSize);
+            CFSCPlatform::GetDefaultDataFolder(folder, kPathSize);
+            CPreferencesManager::Save(&preferences);
+            isPathUsable = JoinPath(folder, name, path);
+        }
+    }
+
+    mFile.reset();
+    mFile = std::make_unique<CFSCFile>(path);
+
+    const auto reportNotOpened = [this]()
+    {
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageCannotOpen);
+    };
+
+    if (!isPathUsable)
+    {
+        if (inCreateFailureRaises)
+            FSC_ASSERT_TRUE(isPathUsable);
+        reportNotOpened();
+        return;
+    }
+
+    if (mFile->Exists())
+    {
+        try
+        {
+            mFile->Open();
+        }
+        catch (...)
+        {
+            reportNotOpened();
+        }
+
+        if (mFile->IsOpen())
+        {
+            try
+            {
+                ReadFile();
+            }
+            catch (const CParseException& exception)
+            {
+                mPrimaryCount = 0;
+                mSecondaryCount = 0;
+                mFile->Close();
+                mMainWindow->ShowFileWarning(kFileWarningCorrupt);
+                mMainWindow->ShowParseError(exception);
+            }
+            catch (...)
+            {
+                mPrimaryCount = 0;
+                mSecondaryCount = 0;
+                mFile->Close();
+                mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+                mMainWindow->ShowMessage(kMessageCorrupt);
+            }
+        }
+
+        if (mFile->IsOpen())
+        {
+            try
+            {
+                mFile->Seek(kPositionEnd);
+            }
+            catch (...)
+            {
+                // Appending elsewhere than at the end would overwrite scans.
+                mFile->Close();
+                reportNotOpened();
+            }
+        }
+    }
+    else
+    {
+        try
+        {
+            mFile->Create();
+            mFile->Open();
+            mFile->Seek(kPositionStart);
+        }
+        catch (...)
+        {
+            mFile->Close();
+            if (inCreateFailureRaises)
+                throw;
+            // A folder that cannot be written is a file that cannot be opened:
+            // the operator is told, and the program goes on without a file.
+            reportNotOpened();
+        }
+    }
+
+    if (mFile->IsOpen())
+    {
+        mMainWindow->ClearFileWarning();
+        RecordModeCommand();
+    }
+}
+
+void CController::ReopenFile()
+{
+    mFile.reset();
+    OpenFile();
+}
+
+void CController::EraseScans()
+{
+    if (!IsFileOpen())
+    {
+        mMainWindow->ShowMessage(kMessageEraseNotOpen);
+        return;
+    }
+
+    try
+    {
+        // Ends a check-out target first, in the file that is about to go.
+        ApplyMode();
+        mFile->Close();
+        mFile->Delete();
+        OpenDayFile(true);
+        mMainWindow->StartOver();
+    }
+    catch (...)
+    {
+        mPrimaryCount = 0;
+        mSecondaryCount = 0;
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageEraseFailed);
+    }
+}
+
+bool CController::CheckFile(const char* inPath)
+{
+    FSC_ASSERT_NOT_NULL(inPath);
+
+    std::memset(mPreviousScans, 0, sizeof mPreviousScans);
+    mPreviousScanSlot = kLastPreviousScanSlot;
+    mPrimaryCount = 0;
+    mSecondaryCount = 0;
+
+    mFile.reset();
+    mFile = std::make_unique<CFSCFile>(inPath);
+
+    try
+    {
+        mFile->OpenForReading();
+    }
+    catch (...)
+    {
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageCannotOpen);
+        return false;
+    }
+
+    bool isClean = false;
+    try
+    {
+        ReadFile();
+        isClean = true;
+    }
+    catch (const CParseException& exception)
+    {
+        mPrimaryCount = 0;
+        mSecondaryCount = 0;
+        mMainWindow->ShowFileWarning(kFileWarningCorrupt);
+        mMainWindow->ShowParseError(exception);
+    }
+    catch (...)
+    {
+        mPrimaryCount = 0;
+        mSecondaryCount = 0;
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageCorrupt);
+    }
+    // Closed either way, so that nothing can be appended to a file only checked.
+    mFile->Close();
+    return isClean;
+}
+
+void CController::SetDataFolder(const char* inFolder)
+{
+    std::memset(mDataFolderOverride, 0, sizeof mDataFolderOverride);
+    if (inFolder == nullptr)
+        return;
+    // A cut folder would be another folder.
+    const bool isFolderShortEnough = std::strlen(inFolder) < kPathSize;
+    FSC_ASSERT_TRUE(isFolderShortEnough);
+    std::snprintf(mDataFolderOverride, sizeof mDataFolderOverride, "%s", inFolder);
+}
+
+bool CController::IsFileOpen() const
+{
+    return mFile != nullptr && mFile->IsOpen();
+}
+
+std::uint16_t CController::GetNewestPreviousScan() const
+{
+    return mPreviousScanSlot < kLastPreviousScanSlot
+               ? static_cast<std::uint16_t>(mPreviousScanSlot + 1)
+               : std::uint16_t{0};
+}
+
+void CController::GetPreviousScan(std::uint16_t inIndex, char* outLine) const
+{
+    FSC_ASSERT_IN_RANGE(inIndex, 0, kLastPreviousScanSlot);
+    std::memcpy(outLine, mPreviousScans[inIndex], kPreviousScanLength);
+}
+
+void CController::AddPreviousScan(const char* inLine)
+{
+    std::memcpy(mPreviousScans[mPreviousScanSlot], inLine, kPreviousScanLength);
+    mPreviousScans[mPreviousScanSlot][kPreviousScanLength - 1] = '\0';
+    mPreviousScanSlot = mPreviousScanSlot == 0 ? kLastPreviousScanSlot
+                                               : static_cast<std::uint16_t>(mPreviousScanSlot - 1);
+}
+
+void CController::GetCommandString(std::uint16_t inIndex, char* outCommand)
+{
+    FSC_ASSERT_IN_RANGE(inIndex, 0, kCommandCount - 1);
+    std::memset(outCommand, 0, kEntryFieldSize);
+    std::snprintf(outCommand, kEntryFieldSize, "%s", kCommandStrings[inIndex]);
+}
+
+bool CController::IsSameCommand(const char* inEntry, const char* inCommand)
+{
+    for (std::size_t position = 0; position < kEntryFieldSize; ++position)
+    {
+        if (ToUpper(static_cast<unsigned char>(inEntry[position])) !=
+            ToUpper(static_cast<unsigned char>(inCommand[position])))
+            return false;
+    }
+    return true;
+}
+
+std::uint16_t CController::GetBarcodeType(const char* inBarcode)
+{
+    FSC_ASSERT_NOT_NULL(inBarcode);
+
+    const std::size_t length = std::strlen(inBarcode);
+    if (length == 0)
+        return kBarcodeTypeOther;
+
+    std::uint16_t result = kBarcodeTypeOther;
+    std::size_t position = 0;
+    const auto first = static_cast<unsigned char>(inBarcode[0]);
+    if (!IsDecimalDigit(first))
+    {
+        switch (ToUpper(first))
+        {
+        case 'P':
+            result = kBarcodeTypePatron;
+            break;
+        case 'T':
+            result = kBarcodeTypeCopy;
+            break;
+        case 'X':
+            result = kBarcodeTypeTextbook;
+            break;
+        default:
+            break;
+        }
+        position = 1;
+        while (position < length && inBarcode[position] == ' ')
+            ++position;
+    }
+
+    const std::size_t remaining = length - position;
+    if (remaining == 0 || remaining > 7)
+        return kBarcodeTypeOther;
+    for (; position < length; ++position)
+    {
+        if (!IsDecimalDigit(static_cast<unsigned char>(inBarcode[position])))
+            return kBarcodeTypeOther;
+    }
+    return result;
+}
+
+void CController::MakeFileName(const char* inFileNameBase, char* outName)
+{
+    FSC_ASSERT_NOT_NULL(inFileNameBase);
+    // The date, the extension and the terminator take 14 of the 256 characters.
+    const bool fileNameTooLong = std::strlen(inFileNameBase) + 14 > kFileNameSize - 1;
+    FSC_ASSERT_FALSE(fileNameTooLong);
+
+    const CFSCPlatform::Date date = CFSCPlatform::GetLocalDate();
+    std::memset(outName, 0, kFileNameSize);
+    std::snprintf(outName, kFileNameSize, "%s%04d-%02d-%02d.txt", inFileNameBase, date.mYear,
+                  date.mMonth, date.mDay);
+}
+
+void CController::ShortenForDisplay(const char* inText, char* outText)
+{
+    std::memset(outText, 0, kEntryFieldSize);
+    const std::size_t length = FieldLength(inText, kEntryFieldSize);
+    if (length <= kMaxDisplayedLength)
+    {
+        std::memcpy(outText, inText, length);
+        return;
+    }
+    std::memcpy(outText, inText + length - kMaxDisplayedLength, kMaxDisplayedLength);
+    outText[0] = '*';
+}

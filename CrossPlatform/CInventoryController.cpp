@@ -1,0 +1,73 @@
+#include "CrossPlatform/CInventoryController.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "CrossPlatform/CFSCFile.h"
+#include "CrossPlatform/CFSCLineReader.h"
+#include "CrossPlatform/CMainWindowGlue.h"
+#include "CrossPlatform/CParseException.h"
+#include "CrossPlatform/FSCAssert.h"
+
+CInventoryController::CInventoryController(CMainWindowGlue* inMainWindow)
+    : CController(inMainWindow)
+{
+}
+
+std::uint16_t CInventoryController::GetFolderKind()
+{
+    return kFolderKindInventory;
+}
+
+void CInventoryController::FormatPreviousScan(std::uint16_t /*inMode*/,
+                                              std::uint16_t /*inEntryState*/,
+                                              std::uint16_t inEntryType, const char* inEntry,
+                                              char* outLine)
+{
+    // These functions record barcodes only.
+    FSC_ASSERT_TRUE(inEntryType == kEntryTypeBarcode);
+    std::memset(outLine, 0, kPreviousScanLength);
+    char shortened[kEntryFieldSize];
+    ShortenForDisplay(inEntry, shortened);
+    std::snprintf(outLine, kPreviousScanLength, GetGroup().mDisplayFormat, shortened);
+}
+
+bool CInventoryController::IsValidEntry(const char* inBarcode)
+{
+    FSC_ASSERT_NOT_NULL(inBarcode);
+    return inBarcode[0] != '\0' && GetGroup().mAccepts[GetBarcodeType(inBarcode)];
+}
+
+void CInventoryController::ReportInvalidEntry(const char* inBarcode)
+{
+    FSC_ASSERT_NOT_NULL(inBarcode);
+    mMainWindow->ShowEntryWarning(inBarcode[0] == '\0' ? kEntryWarningBlank
+                                                       : GetGroup().mEntryWarning);
+}
+
+void CInventoryController::CountEntry()
+{
+    ++mPrimaryCount;
+}
+
+void CInventoryController::ReadFile()
+{
+    const CInventoryGroup& group = GetGroup();
+
+    CFSCLineReader reader(mFile.get());
+    char line[kEntryFieldSize];
+    while (reader.ReadLine(line, sizeof line))
+    {
+        // An empty line is a plain barcode here and is counted like one.
+        const std::uint16_t barcodeType = GetBarcodeType(line);
+        if (!group.mAccepts[barcodeType])
+            throw CParseException(group.mExpectedNoun, group.mFoundNouns[barcodeType],
+                                  static_cast<std::int32_t>(reader.mLineNumber));
+
+        char display[kPreviousScanLength];
+        FormatPreviousScan(mMainWindow->GetMode(), mMainWindow->GetEntryState(), kEntryTypeBarcode,
+                           line, display);
+        AddPreviousScan(display);
+        ++mPrimaryCount;
+    }
+}

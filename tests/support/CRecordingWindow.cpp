@@ -1,0 +1,118 @@
+#include "support/CRecordingWindow.h"
+
+#include "CrossPlatform/CController.h"
+#include "CrossPlatform/CMainWindowGlue.h"
+#include "CrossPlatform/CParseException.h"
+
+CRecordingWindow::CRecordingWindow() : mGlue(std::make_unique<CMainWindowGlue>(this)) {}
+
+CRecordingWindow::~CRecordingWindow() = default;
+
+void CRecordingWindow::SetFunction(std::uint16_t inFunction, std::uint16_t inMode)
+{
+    mFunction = inFunction;
+    mMode = inMode;
+    mEntryState = kEntryStateTarget;
+}
+
+std::string CRecordingWindow::EventsText() const
+{
+    std::string text;
+    for (const std::string& event : mEvents)
+        text += event + "\n";
+    return text;
+}
+
+int CRecordingWindow::Count(const std::string& inEvent) const
+{
+    int count = 0;
+    for (const std::string& event : mEvents)
+        count += event == inEvent ? 1 : 0;
+    return count;
+}
+
+void CRecordingWindow::ClearEvents()
+{
+    mEvents.clear();
+    mEntryWarning = kNone16;
+}
+
+void CRecordingWindow::SetMode(std::uint16_t inMode)
+{
+    Log("SetMode " + std::to_string(inMode));
+    if (inMode == mMode)
+        return;
+    mMode = inMode;
+    mEntryState = kEntryStateTarget;
+    if (mController != nullptr)
+        mController->RecordModeCommand();
+}
+
+void CRecordingWindow::SetEntryState(std::uint16_t inEntryState)
+{
+    Log("SetEntryState " + std::to_string(inEntryState));
+    if (HasTargetField())
+        mEntryState = inEntryState;
+}
+
+void CRecordingWindow::ShowMessage(std::uint16_t inMessage)
+{
+    Log("Message " + std::to_string(inMessage));
+}
+
+void CRecordingWindow::ShowFileWarning(std::uint16_t inFileWarning)
+{
+    Log("FileWarning " + std::to_string(inFileWarning));
+    mFileWarning = inFileWarning;
+}
+
+void CRecordingWindow::ClearFileWarning()
+{
+    Log("ClearFileWarning");
+    mFileWarning = kNone16;
+}
+
+void CRecordingWindow::ShowEntryWarning(std::uint16_t inEntryWarning)
+{
+    Log("EntryWarning " + std::to_string(inEntryWarning));
+    mEntryWarning = inEntryWarning;
+}
+
+void CRecordingWindow::ShowParseError(const CParseException& inException)
+{
+    Log(std::string("ParseError ") + inException.what());
+}
+
+void CRecordingWindow::StartOver()
+{
+    Log("StartOver");
+    mEntryWarning = kNone16;
+    if (mController != nullptr)
+        mController->ApplyMode();
+}
+
+void CRecordingWindow::Beep()
+{
+    Log("Beep");
+}
+
+bool CRecordingWindow::HasTargetField() const
+{
+    switch (mFunction)
+    {
+    case kNone16:
+        return true;
+    case kFunctionLibraryCirculation:
+        return mMode == kModeCheckOut;
+    case kFunctionTextbookCirculation:
+    case kFunctionAssetCirculation:
+        return mMode == kModeCheckOut || mMode == kModeCheckOutAlternate;
+    default:
+        return false;
+    }
+}
+
+void CRecordingWindow::Log(const std::string& inEvent)
+{
+    mEvents.push_back(inEvent);
+}
