@@ -260,6 +260,18 @@ std::string Printable(const CBatchReader::Line& inLine)
     return shown;
 }
 
+bool IsCommand(const char* inEntry)
+{
+    for (std::uint16_t command = 0; command < kCommandCount; ++command)
+    {
+        char commandString[kEntryFieldSize];
+        CController::GetCommandString(command, commandString);
+        if (CController::IsSameCommand(inEntry, commandString))
+            return true;
+    }
+    return false;
+}
+
 std::string BaseName(const std::string& inPath)
 {
     const std::size_t slash = inPath.find_last_of('/');
@@ -580,9 +592,12 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
                 *mErr << kToolName << ": " << shown.mText << '\n';
             if (window.GetEntryWarning() != kNone16)
                 refusal = kEntryWarningTexts[window.GetEntryWarning()];
-            // a beep, or a file that could not be (re)opened, means nothing of
-            // the entry reached the file although the window would go on
-            else if (!consumed || window.GetBeepCount() > 0 || !controller->IsFileOpen())
+            // A barcode says itself whether it reached the file. A command's
+            // mode line is written inside the window's SetMode, so there a
+            // beep is the only sign. A file that could not be reopened took
+            // nothing either.
+            else if (!consumed || (IsCommand(entry) && window.GetBeepCount() > 0) ||
+                     !controller->IsFileOpen())
                 refusal = kRefusedNotWritten;
         }
         if (refusal == nullptr)

@@ -1,0 +1,94 @@
+// corvale-scans: what the command line accepts, run as a real process.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/CProcess.h"
+#include "support/CTempFolder.h"
+
+namespace
+{
+
+CProcess::Result RunTool(const CTempFolder& inHome, std::vector<std::string> inArguments)
+{
+    inArguments.insert(inArguments.begin(), CORVALE_SCANS_BINARY);
+    return CProcess::Run(inArguments, "111\n", inHome.Path(), {{"HOME", inHome.Path()}});
+}
+
+struct UsageCase
+{
+    const char* mName;
+    std::vector<std::string> mArguments;
+};
+
+const UsageCase kUsageCases[] = {
+    {"NoCommand", {}},
+    {"UnknownCommand", {"export"}},
+    {"CheckWithoutFiles", {"check", "--json"}},
+    {"CheckUnknownFunction", {"check", "--function", "library", "x.txt"}},
+    {"CheckFunctionWithoutValue", {"check", "x.txt", "--function"}},
+    {"CheckUnknownOption", {"check", "--verbose", "x.txt"}},
+    {"CheckImportOption", {"check", "--mode", "check-in", "x.txt"}},
+    {"ImportWithoutFunction", {"import"}},
+    {"ImportUnknownFunction", {"import", "--function", "Patrons"}},
+    {"ImportJson", {"import", "--function", "patrons", "--json"}},
+    {"ImportTwoBatches", {"import", "--function", "patrons", "a.txt", "b.txt"}},
+    {"ImportUnknownMode", {"import", "--function", "library-circulation", "--mode", "checkout"}},
+    {"LibraryHasNoTeacher",
+     {"import", "--function", "library-circulation", "--mode", "check-out-to-teacher"}},
+    {"TextbookHasNoLocation",
+     {"import", "--function", "textbook-circulation", "--mode", "check-out-to-location"}},
+    {"AssetHasNoTeacher",
+     {"import", "--function", "asset-circulation", "--mode", "check-out-to-teacher"}},
+    {"MediaHasNoCheckOut", {"import", "--function", "media-circulation", "--mode", "check-out"}},
+    {"InventoryHasNoCheckOut",
+     {"import", "--function", "library-inventory", "--mode", "check-out"}},
+    {"MissingFolder", {"import", "--function", "patrons", "--folder", "no-such-folder"}},
+    {"FlagWithValue", {"check", "--json=yes", "x.txt"}},
+};
+
+class UsageErrorTest : public testing::TestWithParam<UsageCase>
+{
+};
+
+TEST_P(UsageErrorTest, ExitsWithTwoAndWritesNothing)
+{
+    CTempFolder home;
+
+    const CProcess::Result result = RunTool(home, GetParam().mArguments);
+
+    EXPECT_EQ(result.mExitCode, 2);
+    EXPECT_EQ(result.mOut, "");
+    EXPECT_NE(result.mErr.find("corvale-scans --help"), std::string::npos) << result.mErr;
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTest, testing::ValuesIn(kUsageCases),
+                         [](const testing::TestParamInfo<UsageCase>& inInfo)
+                         { return std::string(inInfo.param.mName); });
+
+TEST(UsageTest, VersionAndHelp)
+{
+    CTempFolder home;
+
+    const CProcess::Result version = RunTool(home, {"--version"});
+    const CProcess::Result help = RunTool(home, {"--help"});
+    const CProcess::Result importHelp = RunTool(home, {"import", "--help"});
+
+    EXPECT_EQ(version.mExitCode, 0);
+    EXPECT_EQ(version.mOut, "corvale-scans 3.0\n");
+    EXPECT_EQ(help.mExitCode, 0);
+    for (const char* topic : {"check [--function NAME] [--json] FILE...",
+                              "import --function NAME [--mode MODE] [--folder DIR] [BATCH]",
+                              "corvale-scans check --json", "| corvale-scans import --function",
+                              "check-out-to-location", "media-copies", "Exit status"})
+        EXPECT_NE(help.mOut.find(topic), std::string::npos) << topic;
+    EXPECT_EQ(importHelp.mExitCode, 0);
+    EXPECT_EQ(importHelp.mOut, help.mOut);
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+} // namespace
