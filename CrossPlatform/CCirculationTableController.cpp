@@ -145,33 +145,33 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         return CController::RecordEntry(inEntryType, inEntry);
     }
 
-    const bool isPatron = GetBarcodeType(inEntry) == kBarcodeTypePatron;
-    if (!IsFileOpen())
+    // A new patron while material is expected ends the current target first.
+    const bool endsTarget =
+        rules.mPatronEndsTarget && GetBarcodeType(inEntry) == kBarcodeTypePatron;
+    // A failed write may have closed the file while material was expected.
+    // Reopening writes the mode's command, which ends the target in the file,
+    // so the window ends it too before anything else is written.
+    const bool isClosed = !IsFileOpen();
+    if (!endsTarget && !isClosed)
     {
-        // A failed write closed the file while material was expected. Reopening
-        // writes the mode's command, which ends the target in the file, so the
-        // window ends it too and the operator scans the target again.
-        mMainWindow->StartOver();
-        if (!IsFileOpen())
-        {
-            return true; // OpenFile has reported why; as in the base, nothing is written
-        }
-        if (!(isPatron && rules.mPatronEndsTarget))
-        {
-            mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
-            return false;
-        }
-    }
-    else if (isPatron && rules.mPatronEndsTarget)
-    {
-        // A new patron while material is expected ends the current target first.
-        mMainWindow->StartOver();
+        return CController::RecordEntry(inEntryType, inEntry);
     }
 
+    mMainWindow->StartOver();
+    if (isClosed && !IsFileOpen())
+    {
+        return true; // OpenFile has reported why; as in the base, nothing is written
+    }
     if (mMainWindow->GetEntryState() == kEntryStateMaterial)
     {
-        // The target could not be ended in the file: the patron must not
-        // follow the material lines (the beep has sounded).
+        // The target could not be ended in the file (the beep has sounded):
+        // nothing may follow the material lines as if it were a target.
+        return false;
+    }
+    if (!endsTarget)
+    {
+        // Material without a target: the operator scans the target again.
+        mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
         return false;
     }
     return CController::RecordEntry(inEntryType, inEntry);
@@ -186,7 +186,8 @@ void CCirculationTableController::EntryRecorded(std::uint16_t inEntryType, const
         return;
     }
     mMainWindow->SetEntryState(kEntryStateMaterial);
-    std::memcpy(mTarget, inEntry, kEntryFieldSize);
+    std::memset(mTarget, 0, kEntryFieldSize);
+    std::strncpy(mTarget, inEntry, kMaxEntryLength);
 }
 
 void CCirculationTableController::ExecuteCommand(std::uint16_t inIndex)
@@ -261,6 +262,12 @@ std::uint16_t CCirculationTableController::GetCheckOutCommandMode(const char* in
 {
     const std::uint16_t mode = FindCommandMode(inLine);
     return mode == kNone16 ? kModeCheckOut : mode;
+}
+
+void CCirculationTableController::ReadFile()
+{
+    std::memset(mTarget, 0, kEntryFieldSize);
+    CCirculationController::ReadFile();
 }
 
 const CCirculationGrammar& CCirculationTableController::GetGrammar() const

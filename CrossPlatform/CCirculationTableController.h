@@ -62,6 +62,8 @@ public:
     /// inLine is a zero-filled field of 51 characters.
     bool IsCheckInCommand(const char* inLine) override;
     bool IsCheckOutCommand(const char* inLine) override;
+    /// The shared re-reading, from no target: the file alone decides it.
+    void ReadFile() override;
 
 protected:
     virtual const CCirculationTables& GetTables() const = 0;
