@@ -1,0 +1,191 @@
+#include "Windows/CMessageBoxes.h"
+
+#include <deque>
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Windows/CWindowResources.h"
+
+namespace
+{
+// What a queued answer is for
+constexpr std::uint16_t kForBox = 0;
+constexpr std::uint16_t kForFolder = 1;
+constexpr std::uint16_t kForDialog = 2;
+
+struct Answer
+{
+    std::uint16_t mFor;
+    std::uint16_t mButton;
+    QString mFolder;
+    std::function<int(QDialog&)> mHandler;
+};
+
+bool gTesting = false;
+std::deque<Answer> gAnswers;
+std::vector<CMessageBoxes::Shown> gShown;
+
+// The next queued answer if it fits inFor (a dialog also takes a button);
+// one that does not fit is dropped, since the test expected another box and
+// will see so in the record.
+std::optional<Answer> TakeAnswer(std::uint16_t inFor)
+{
+    if (gAnswers.empty())
+        return std::nullopt;
+    Answer answer = gAnswers.front();
+    gAnswers.pop_front();
+    if (answer.mFor != inFor && !(inFor == kForDialog && answer.mFor == kForBox))
+        return std::nullopt;
+    return answer;
+}
+
+// Message texts carry Windows line ends; a label would show the CR.
+QString ForDisplay(const QString& inText)
+{
+    QString text = inText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+std::uint16_t AnswerOf(QMessageBox::StandardButton inButton)
+{
+    switch (inButton)
+    {
+    case QMessageBox::Yes:
+        return CMessageBoxes::kAnswerYes;
+    case QMessageBox::No:
+        return CMessageBoxes::kAnswerNo;
+    case QMessageBox::Ok:
+        return CMessageBoxes::kAnswerOk;
+    default:
+        return CMessageBoxes::kAnswerCancel;
+    }
+}
+
+// Builds the box as the operator would see it; while testing its setup is
+// recorded and the queued answer stands in for the operator.
+std::uint16_t RunBox(std::uint16_t inKind, QMessageBox::Icon inIcon, QWidget* inParent,
+                     const QString& inCaption, const QString& inText,
+                     QMessageBox::StandardButtons inButtons, QMessageBox::StandardButton inDefault)
+{
+    QMessageBox box(inIcon, inCaption, ForDisplay(inText), inButtons, inParent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(inDefault);
+    box.setEscapeButton(inDefault);
+    box.setObjectName(QStringLiteral("messageBox"));
+    const std::uint16_t defaultAnswer = AnswerOf(inDefault);
+    if (!gTesting)
+        return AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()));
+
+    std::uint16_t answer = defaultAnswer;
+    if (std::optional<Answer> queued = TakeAnswer(kForBox))
+        answer = queued->mButton;
+    gShown.push_back({inKind, box.windowTitle(), inText, box.icon(),
+                      AnswerOf(box.standardButton(box.defaultButton())), answer});
+    return answer;
+}
+} // namespace
+
+void CMessageBoxes::Warning(QWidget* inParent, const QString& inText)
+{
+    RunBox(kKindWarning, QMessageBox::Warning, inParent, QString::fromLatin1(kProgramTitle), inText,
+           QMessageBox::Ok, QMessageBox::Ok);
+}
+
+std::uint16_t CMessageBoxes::Question(QWidget* inParent, const QString& inCaption,
+                                      const QString& inText)
+{
+    const std::uint16_t answer =
+        RunBox(kKindQuestion, QMessageBox::Warning, inParent, inCaption, inText,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == kAnswerYes ? kAnswerYes : kAnswerNo;
+}
+
+void CMessageBoxes::Information(QWidget* inParent, const QString& inCaption, const QString& inText)
+{
+    RunBox(kKindInformation, QMessageBox::Information, inParent, inCaption, inText, QMessageBox::Ok,
+           QMessageBox::Ok);
+}
+
+std::optional<QString> CMessageBoxes::ChooseFolder(QWidget* inParent, const QString& inTitle,
+                                                   const QString& inStartFolder)
+{
+    if (!gTesting)
+    {
+        const QString folder = QFileDialog::getExistingDirectory(inParent, inTitle, inStartFolder,
+                                                                 QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty())
+            return std::nullopt;
+        return folder;
+    }
+    std::optional<QString> chosen;
+    if (std::optional<Answer> queued = TakeAnswer(kForFolder))
+        chosen = queued->mFolder;
+    gShown.push_back({kKindFolder, inTitle, inStartFolder, QMessageBox::NoIcon, kAnswerCancel,
+                      chosen ? kAnswerOk : kAnswerCancel});
+    return chosen;
+}
+
+int CMessageBoxes::Run(QDialog& inDialog)
+{
+    if (!gTesting)
+        return inDialog.exec();
+    QStringList texts;
+    for (const QLabel* label : inDialog.findChildren<QLabel*>())
+    {
+        if (!label->text().isEmpty())
+            texts << label->text();
+    }
+    int result = QDialog::Rejected;
+    if (std::optional<Answer> queued = TakeAnswer(kForDialog))
+    {
+        if (queued->mHandler)
+            result = queued->mHandler(inDialog);
+        else
+            result = queued->mButton == kAnswerOk ? QDialog::Accepted : QDialog::Rejected;
+    }
+    gShown.push_back({kKindDialog, inDialog.windowTitle(), texts.join(QLatin1Char('\n')),
+                      QMessageBox::NoIcon, kAnswerCancel,
+                      result == QDialog::Accepted ? kAnswerOk : kAnswerCancel});
+    return result;
+}
+
+void CMessageBoxes::SetTesting(bool inTesting)
+{
+    gTesting = inTesting;
+}
+
+bool CMessageBoxes::IsTesting()
+{
+    return gTesting;
+}
+
+void CMessageBoxes::SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers)
+{
+    for (std::uint16_t answer : inAnswers)
+        gAnswers.push_back({kForBox, answer, QString(), {}});
+}
+
+void CMessageBoxes::SetNextFolder(const QString& inFolder)
+{
+    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}});
+}
+
+void CMessageBoxes::SetNextDialogHandler(std::function<int(QDialog&)> inHandler)
+{
+    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler)});
+}
+
+const std::vector<CMessageBoxes::Shown>& CMessageBoxes::GetShown()
+{
+    return gShown;
+}
+
+void CMessageBoxes::Reset()
+{
+    gAnswers.clear();
+    gShown.clear();
+}

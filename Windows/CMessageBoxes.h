@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// Every modal box and dialog of the program runs through here, so that tests
+// can answer them ahead of time and see what the operator would have seen.
+class CMessageBoxes
+{
+public:
+    // Answers
+    static constexpr std::uint16_t kAnswerOk = 0;
+    static constexpr std::uint16_t kAnswerYes = 1;
+    static constexpr std::uint16_t kAnswerNo = 2;
+    static constexpr std::uint16_t kAnswerCancel = 3;
+
+    // Kinds of what was shown
+    static constexpr std::uint16_t kKindWarning = 0;
+    static constexpr std::uint16_t kKindQuestion = 1;
+    static constexpr std::uint16_t kKindInformation = 2;
+    static constexpr std::uint16_t kKindFolder = 3;
+    static constexpr std::uint16_t kKindDialog = 4;
+
+    struct Shown
+    {
+        std::uint16_t mKind;
+        QString mCaption;
+        QString mText; // as the program gave it; for a dialog, its labels' texts
+        QMessageBox::Icon mIcon;
+        std::uint16_t mDefaultAnswer; // the button that Enter would press
+        std::uint16_t mAnswer;
+    };
+
+    // Exclamation icon, caption "Corvale Remote", OK.
+    static void Warning(QWidget* inParent, const QString& inText);
+    // Exclamation icon, Yes and No with No as the default; kAnswerYes or kAnswerNo.
+    static std::uint16_t Question(QWidget* inParent, const QString& inCaption,
+                                  const QString& inText);
+    // Information icon, OK.
+    static void Information(QWidget* inParent, const QString& inCaption, const QString& inText);
+    // A file-system folder, or nothing when cancelled. The path comes back as
+    // the chooser gives it (no separator appended).
+    static std::optional<QString> ChooseFolder(QWidget* inParent, const QString& inTitle,
+                                               const QString& inStartFolder);
+    // Runs a dialog modally; its result (QDialog::Accepted or Rejected).
+    static int Run(QDialog& inDialog);
+
+    // For tests. While testing, nothing is shown: each box takes the next
+    // queued answer, or its default (OK, No, cancelled, Rejected) when none
+    // is queued, and everything is recorded.
+    static void SetTesting(bool inTesting);
+    static bool IsTesting();
+    static void SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers);
+    // The next folder chooser picks inFolder.
+    static void SetNextFolder(const QString& inFolder);
+    // The next dialog is handed to inHandler (it may fill in and press
+    // buttons) instead of running; its answer is the dialog's result.
+    static void SetNextDialogHandler(std::function<int(QDialog&)> inHandler);
+    static const std::vector<Shown>& GetShown();
+    // Forgets what was shown and drops unused answers.
+    static void Reset();
+};
