@@ -43,6 +43,15 @@ void CScanSession::Choose()
     mController->OpenFile();
 }
 
+bool CScanSession::ChooseToCheck()
+{
+    Leave();
+    mWindow.SetFunction(mFunction, mWindow.GetMode());
+    mController = CFunctionTable::CreateController(mFunction, mWindow.GetGlue());
+    mWindow.SetController(mController.get());
+    return mController->CheckFile(DayFilePath().c_str());
+}
+
 std::unique_ptr<CScanSession> CScanSession::Sibling(std::uint16_t inMode) const
 {
     return std::unique_ptr<CScanSession>(new CScanSession(mFunction, inMode, this));

@@ -30,6 +30,9 @@ public:
     /// Choosing the function in the window: entry state target, a new
     /// controller on the folder, OpenFile. The mode stays the window's.
     void Choose();
+    /// A new controller that re-reads the day's file read-only, writing
+    /// nothing, as `corvale-scans check` does; true when it re-read cleanly.
+    bool ChooseToCheck();
     /// Another controller and window on the same folder, as a second program
     /// would have, with its own mode; it opens nothing until Choose.
     std::unique_ptr<CScanSession> Sibling(std::uint16_t inMode) const;
