@@ -57,7 +57,7 @@ public:
 
     std::uint16_t GetFunction() const { return mFunction; }
     /// The warnings now shown: kNone16 when none (the file warning is
-    /// cleared by ClearFileWarning; the entry warning stays until ClearEvents).
+    /// cleared by ClearFileWarning, the entry warning by StartOver and ClearEvents).
     std::uint16_t GetFileWarning() const { return mFileWarning; }
     std::uint16_t GetEntryWarning() const { return mEntryWarning; }
 
