@@ -1,0 +1,104 @@
+#include "Windows/CPictures.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+
+#include "Windows/CWindowResources.h"
+
+namespace
+{
+QColor ToQColor(const CColor& inColor)
+{
+    return QColor(inColor.mRed, inColor.mGreen, inColor.mBlue);
+}
+
+// The largest pixel size up to inPixelSize at which inText fits inWidth.
+QFont FittingFont(const char* inText, bool inBold, int inPixelSize, int inWidth)
+{
+    QFont font = QApplication::font();
+    font.setBold(inBold);
+    for (int size = inPixelSize; size > 6; --size)
+    {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(QString::fromLatin1(inText)) <= inWidth)
+            break;
+    }
+    return font;
+}
+
+QPixmap DrawProgramIcon(int inSize)
+{
+    QPixmap pixmap(inSize, inSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = inSize;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(38, 84, 150));
+    painter.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
+    // a label with a barcode
+    const QRectF label(s * 0.14, s * 0.2, s * 0.72, s * 0.6);
+    painter.setBrush(Qt::white);
+    painter.drawRect(label);
+    static constexpr int kBars[] = {2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2};
+    int units = 0;
+    for (int bar : kBars)
+        units += bar + 1;
+    const qreal unit = (label.width() - s * 0.1) / units;
+    qreal x = label.left() + s * 0.05;
+    painter.setBrush(Qt::black);
+    for (int bar : kBars)
+    {
+        painter.drawRect(QRectF(x, label.top() + s * 0.06, bar * unit, label.height() - s * 0.12));
+        x += (bar + 1) * unit;
+    }
+    // the scanner's beam
+    painter.setBrush(QColor(230, 40, 40));
+    painter.drawRect(QRectF(s * 0.06, s * 0.48, s * 0.88, qMax<qreal>(1.0, s * 0.05)));
+    return pixmap;
+}
+} // namespace
+
+QPixmap CPictures::DrawStatePicture(const CPictureInfo& inPicture, QSize inSize,
+                                    qreal inDevicePixelRatio)
+{
+    QPixmap pixmap(inSize * inDevicePixelRatio);
+    pixmap.setDevicePixelRatio(inDevicePixelRatio);
+    const QColor background = ToQColor(CWindowResources::GetColorSet(inPicture.mColorSet).mStrong);
+    pixmap.fill(background);
+
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const int width = inSize.width();
+    const int height = inSize.height();
+    painter.setPen(background.darker(160));
+    painter.drawRect(0, 0, width - 1, height - 1);
+
+    const int margin = qMax(4, width / 20);
+    const int textWidth = width - 2 * margin;
+    painter.setPen(QColor(24, 24, 24));
+    painter.setFont(FittingFont(inPicture.mHeading, true, height * 2 / 5, textWidth));
+    painter.drawText(QRect(margin, height / 12, textWidth, height / 2), Qt::AlignCenter,
+                     QString::fromLatin1(inPicture.mHeading));
+    painter.setFont(FittingFont(inPicture.mLine, false, height / 5, textWidth));
+    painter.drawText(QRect(margin, height * 7 / 12, textWidth, height / 3), Qt::AlignCenter,
+                     QString::fromLatin1(inPicture.mLine));
+    return pixmap;
+}
+
+QIcon CPictures::ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(DrawProgramIcon(size));
+    return icon;
+}
+
+QPixmap CPictures::WarningIcon(int inSize, qreal inDevicePixelRatio)
+{
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return icon.pixmap(QSize(inSize, inSize), inDevicePixelRatio);
+}

@@ -1,0 +1,57 @@
+#include "Windows/CTavorinRemoteApp.h"
+
+#include <optional>
+
+#include "CrossPlatform/CFSCException.h"
+#include "Windows/CMessageBoxes.h"
+#include "Windows/CPictures.h"
+#include "Windows/CTavorinRemoteDlg.h"
+
+CTavorinRemoteDlg* CTavorinRemoteApp::sMainWindow = nullptr;
+
+CTavorinRemoteApp::CTavorinRemoteApp(int& ioArgc, char** ioArgv) : QApplication(ioArgc, ioArgv)
+{
+    setApplicationName(QStringLiteral("Corvale Remote"));
+    setApplicationVersion(QStringLiteral("3.0"));
+    setWindowIcon(CPictures::ProgramIcon());
+}
+
+int CTavorinRemoteApp::Run()
+{
+    return RunMainWindow();
+}
+
+int CTavorinRemoteApp::RunMainWindow()
+{
+    std::optional<CFSCException> failure;
+    {
+        CTavorinRemoteDlg window;
+        sMainWindow = &window;
+        window.RunGuarded([&window] { window.Initialise(); });
+        if (!window.GetFailure())
+            window.exec();
+        failure = window.GetFailure();
+        sMainWindow = nullptr;
+        // leaving the scope closes the day's file: every scan is already on disk
+    }
+    if (!failure)
+        return 0;
+    CMessageBoxes::Warning(nullptr, QString::fromUtf8(failure->what()));
+    return 1;
+}
+
+bool CTavorinRemoteApp::notify(QObject* inReceiver, QEvent* inEvent)
+{
+    // The window guards every operator action; this catches what escapes
+    // anywhere else, so that it ends the run the same way.
+    try
+    {
+        return QApplication::notify(inReceiver, inEvent);
+    }
+    catch (const CFSCException& failure)
+    {
+        if (sMainWindow != nullptr)
+            sMainWindow->Fail(failure);
+        return false;
+    }
+}

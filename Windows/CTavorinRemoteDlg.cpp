@@ -1,0 +1,705 @@
+#include "Windows/CTavorinRemoteDlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CrossPlatform/CController.h"
+#include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/CMainWindowGlue.h"
+#include "CrossPlatform/CParseException.h"
+#include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCTexts.h"
+#include "Windows/CAboutDlg.h"
+#include "Windows/CMessageBoxes.h"
+#include "Windows/CPictures.h"
+#include "Windows/CPreferencesManager.h"
+#include "Windows/CScanEntryEdit.h"
+
+namespace
+{
+constexpr std::size_t kCounterTextSize = 64;
+
+QColor ToQColor(const CColor& inColor)
+{
+    return QColor(inColor.mRed, inColor.mGreen, inColor.mBlue);
+}
+
+// The cell of a state that belongs to control inId
+const CUIStateCell& CellOf(const CUIState& inState, std::uint16_t inId)
+{
+    const auto ids = CWindowResources::GetUIStateControlIds();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        if (ids[i] == inId)
+            return inState.mCells[i];
+    }
+    FSC_FAIL(unknownControl);
+    return inState.mCells[0];
+}
+
+void SetControlText(QWidget* inControl, const QString& inText)
+{
+    if (auto* label = qobject_cast<QLabel*>(inControl))
+        label->setText(inText);
+    else if (auto* button = qobject_cast<QAbstractButton*>(inControl))
+        button->setText(inText);
+    else if (auto* edit = qobject_cast<QLineEdit*>(inControl))
+        edit->setText(inText);
+    else if (auto* group = qobject_cast<QGroupBox*>(inControl))
+        group->setTitle(inText);
+}
+
+QString MenuObjectName(const char* inText)
+{
+    QString name = QString::fromLatin1(inText);
+    name.remove(QLatin1Char('&'));
+    name.remove(QLatin1Char(' '));
+    return QStringLiteral("menu") + name;
+}
+} // namespace
+
+CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
+    : QDialog(inParent), mGlue(std::make_unique<CMainWindowGlue>(this))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    // Dialog units follow the desktop's font: a quarter of the average
+    // character width across, an eighth of the character height down.
+    const QFontMetrics metrics(font());
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    mBaseUnitX = qMax(1, (alphabetWidth / 26 + 1) / 2);
+    mBaseUnitY = qMax(1, metrics.height());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    mMenuBar = new QMenuBar(this);
+    mMenuBar->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(mMenuBar);
+    mClientArea = new QWidget(this);
+    mClientArea->setObjectName(QStringLiteral("clientArea"));
+    mClientArea->setFixedSize(MapDialogRect(0, 0, kDialogWidth, kDialogHeight).size());
+    layout->addWidget(mClientArea);
+
+    CreateControls();
+    CreateMenu();
+    setWindowIcon(CPictures::ProgramIcon());
+
+    // Under the second field as laid out; one field higher in single-field states.
+    const QRect iconRect = GetControl(kIdEntryWarningIcon)->geometry();
+    const QRect textRect = GetControl(kIdEntryWarningText)->geometry();
+    const int shift = MapDialogRect(0, 0, 0, kEntryWarningSingleFieldShift).height();
+    mEntryWarningIconRects[1] = iconRect;
+    mEntryWarningTextRects[1] = textRect;
+    mEntryWarningIconRects[0] = iconRect.translated(0, -shift);
+    mEntryWarningTextRects[0] = textRect.translated(0, -shift);
+
+    ApplyColorSet(kColorSetCheckIn);
+}
+
+CTavorinRemoteDlg::~CTavorinRemoteDlg() = default;
+
+QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeight) const
+{
+    const auto x = [this](int inUnits) { return (inUnits * mBaseUnitX + 2) / 4; };
+    const auto y = [this](int inUnits) { return (inUnits * mBaseUnitY + 4) / 8; };
+    const int left = x(inX);
+    const int top = y(inY);
+    return QRect(left, top, x(inX + inWidth) - left, y(inY + inHeight) - top);
+}
+
+void CTavorinRemoteDlg::CreateControls()
+{
+    const auto controls = CWindowResources::GetControls();
+    mControls.assign(controls.size(), nullptr);
+    mModeButtons = new QButtonGroup(this);
+    mModeButtons->setExclusive(true);
+    std::size_t previousScan = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        const CControlTemplate& control = controls[i];
+        const QString text = QString::fromLatin1(control.mText);
+        const QRect geometry =
+            MapDialogRect(control.mX, control.mY, control.mWidth, control.mHeight);
+        QWidget* widget = nullptr;
+        switch (control.mKind)
+        {
+        case kControlPicture:
+        case kControlIcon:
+        {
+            auto* label = new QLabel(mClientArea);
+            label->setAlignment(Qt::AlignCenter);
+            widget = label;
+            break;
+        }
+        case kControlModeButton:
+        {
+            auto* button = new QPushButton(text, mClientArea);
+            button->setCheckable(true);
+            button->setAutoDefault(false);
+            // keystrokes of the scanner stay in the scan field
+            button->setFocusPolicy(Qt::NoFocus);
+            mModeButtons->addButton(button, control.mId - kIdCheckInButton);
+            widget = button;
+            break;
+        }
+        case kControlRightText:
+        case kControlLeftText:
+        {
+            auto* label = new QLabel(text, mClientArea);
+            // barcodes are shown as typed, never as markup
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(
+                (control.mKind == kControlRightText ? Qt::AlignRight : Qt::AlignLeft) |
+                Qt::AlignVCenter);
+            widget = label;
+            break;
+        }
+        case kControlEntry:
+            widget = new CScanEntryEdit(mClientArea);
+            break;
+        case kControlPushButton:
+        case kControlDefaultButton:
+        {
+            auto* button = new QPushButton(text, mClientArea);
+            button->setAutoDefault(false);
+            widget = button;
+            break;
+        }
+        case kControlGroupBox:
+            widget = new QGroupBox(text, mClientArea);
+            break;
+        default:
+            FSC_FAIL(unknownControlKind);
+        }
+        widget->setObjectName(QString::fromLatin1(control.mObjectName));
+        widget->setGeometry(geometry);
+        mControls[i] = widget;
+        if (control.mId >= kIdFirstPreviousScan &&
+            control.mId < kIdFirstPreviousScan + kPreviousScanCount)
+        {
+            auto* line = static_cast<QLabel*>(widget);
+            line->setAutoFillBackground(true);
+            line->setAccessibleName(QStringLiteral("Previous scan %1").arg(previousScan + 1));
+            mPreviousScans[previousScan++] = line;
+        }
+    }
+
+    mPicture = static_cast<QLabel*>(GetControl(kIdPicture));
+    mFirstPrompt = static_cast<QLabel*>(GetControl(kIdFirstPrompt));
+    mSecondPrompt = static_cast<QLabel*>(GetControl(kIdSecondPrompt));
+    mFirstEntry = static_cast<CScanEntryEdit*>(GetControl(kIdFirstEntry));
+    mSecondEntry = static_cast<CScanEntryEdit*>(GetControl(kIdSecondEntry));
+    mNewButton = static_cast<QPushButton*>(GetControl(kIdNewButton));
+    mEntryWarningIcon = static_cast<QLabel*>(GetControl(kIdEntryWarningIcon));
+    mEntryWarningText = static_cast<QLabel*>(GetControl(kIdEntryWarningText));
+    mDataFileName = static_cast<QLabel*>(GetControl(kIdDataFileName));
+    mFileWarningIcon = static_cast<QLabel*>(GetControl(kIdFileWarningIcon));
+    mFileWarningText = static_cast<QLabel*>(GetControl(kIdFileWarningText));
+    mPrimaryCounter = static_cast<QLabel*>(GetControl(kIdPrimaryCounter));
+    mSecondaryCounter = static_cast<QLabel*>(GetControl(kIdSecondaryCounter));
+    mHiddenButton = static_cast<QPushButton*>(GetControl(kIdHiddenButton));
+
+    ShowPicture(CWindowResources::GetUIState(0).mCells[0].mResource);
+    for (QLabel* icon : {mEntryWarningIcon, mFileWarningIcon})
+    {
+        const QSize size = icon->size();
+        icon->setPixmap(
+            CPictures::WarningIcon(qMin(size.width(), size.height()), devicePixelRatioF()));
+        icon->hide();
+    }
+    mFirstEntry->setAccessibleName(QStringLiteral("First scan field"));
+    mSecondEntry->setAccessibleName(QStringLiteral("Second scan field"));
+    GetControl(kIdPreviousScansLabel)->setAccessibleName(QStringLiteral("Previous Scans"));
+    mHiddenButton->setDefault(true);
+    mHiddenButton->hide();
+
+    connect(mModeButtons, &QButtonGroup::idClicked, this,
+            [this](int inMode)
+            { RunGuarded([this, inMode] { SetMode(static_cast<std::uint16_t>(inMode)); }); });
+    connect(mNewButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { StartOver(); }); });
+    connect(mHiddenButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnEnter(); }); });
+}
+
+void CTavorinRemoteDlg::CreateMenu()
+{
+    QMenu* menu = nullptr;
+    QMenu* submenu = nullptr;
+    const char* menuText = nullptr;
+    const char* submenuText = nullptr;
+    for (const CMenuEntry& entry : CWindowResources::GetMenu())
+    {
+        if (menuText == nullptr || std::strcmp(menuText, entry.mMenu) != 0)
+        {
+            menuText = entry.mMenu;
+            menu = mMenuBar->addMenu(QString::fromLatin1(entry.mMenu));
+            menu->setObjectName(MenuObjectName(entry.mMenu));
+            submenu = nullptr;
+            submenuText = nullptr;
+        }
+        if (entry.mSubmenu == nullptr)
+            submenu = nullptr;
+        else if (submenuText == nullptr || std::strcmp(submenuText, entry.mSubmenu) != 0 ||
+                 submenu == nullptr)
+        {
+            submenu = menu->addMenu(QString::fromLatin1(entry.mSubmenu));
+            submenu->setObjectName(MenuObjectName(entry.mSubmenu));
+        }
+        submenuText = entry.mSubmenu;
+        QMenu* target = submenu != nullptr ? submenu : menu;
+        if (entry.mText == nullptr)
+        {
+            target->addSeparator();
+            continue;
+        }
+        QAction* action = target->addAction(QString::fromLatin1(entry.mText));
+        action->setObjectName(QString::fromLatin1(entry.mObjectName));
+        action->setData(entry.mCommand);
+        const CMenuEntry* command = &entry;
+        connect(action, &QAction::triggered, this,
+                [this, command] { RunGuarded([this, command] { OnCommand(*command); }); });
+    }
+}
+
+QWidget* CTavorinRemoteDlg::GetControl(std::uint16_t inId) const
+{
+    const auto controls = CWindowResources::GetControls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        if (controls[i].mId == inId)
+            return mControls[i];
+    }
+    return nullptr;
+}
+
+void CTavorinRemoteDlg::Initialise()
+{
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    if (preferences.isFirstRun != 0)
+        RunFirstRunWelcome(preferences);
+
+    // Both fields hold at most kMaxEntryLength characters (CScanEntryEdit).
+    CPreferencesManager::Load(&preferences);
+    SetFunction(preferences.lastFunction, preferences.lastMode);
+    ClearEntryWarning();
+}
+
+void CTavorinRemoteDlg::RunFirstRunWelcome(Preferences& ioPreferences)
+{
+    ioPreferences.isFirstRun = 0;
+    CPreferencesManager::Save(&ioPreferences);
+}
+
+std::uint16_t CTavorinRemoteDlg::GetMode()
+{
+    return mMode;
+}
+
+std::uint16_t CTavorinRemoteDlg::GetEntryState()
+{
+    return mEntryState;
+}
+
+void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMode)
+{
+    FSC_ASSERT_IN_RANGE(inFunction, 0, kFunctionCount - 1);
+    FSC_ASSERT_IN_RANGE(inMode, 0, 2);
+    // The current function again keeps its controller, file and mode.
+    if (inFunction != mFunction)
+    {
+        mFunction = inFunction;
+        mMode = inMode;
+        mEntryState = kEntryStateTarget;
+        mController.reset();
+
+        const std::uint16_t uiState = CWindowResources::GetFunctionUIState(mFunction, mMode);
+        if (uiState == kNone16)
+            FSC_FAIL(libraryMaterialCirculationInvalidMode);
+        SetUIState(uiState);
+
+        mController = CFunctionTable::CreateController(mFunction, mGlue.get());
+        FSC_ASSERT_NOT_NULL(mController.get());
+        UpdateDataFileName();
+        mController->OpenFile();
+        UpdatePreviousScans();
+        UpdateCounters();
+    }
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    preferences.lastFunction = mFunction;
+    preferences.lastMode = mMode;
+    CPreferencesManager::Save(&preferences);
+}
+
+void CTavorinRemoteDlg::SetMode(std::uint16_t inMode)
+{
+    FSC_ASSERT_IN_RANGE(inMode, 0, 2);
+    if (inMode == mMode)
+        return;
+    mMode = inMode;
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    preferences.lastMode = mMode;
+    CPreferencesManager::Save(&preferences);
+
+    mEntryState = kEntryStateTarget;
+    FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
+    // Only the functions with modes show another layout per mode.
+    if (CFunctionTable::Get(mFunction).mModeCount > 1)
+    {
+        const std::uint16_t uiState = CWindowResources::GetFunctionUIState(mFunction, mMode);
+        if (uiState == kNone16)
+            FSC_FAIL(libraryMaterialCirculationInvalidMode);
+        SetUIState(uiState);
+    }
+    FSC_ASSERT_NOT_NULL(mController.get());
+    mController->RecordModeCommand();
+    UpdatePreviousScans();
+    UpdateCounters();
+}
+
+bool CTavorinRemoteDlg::IsTwoFieldState() const
+{
+    const std::uint16_t uiState = CWindowResources::GetFunctionUIState(mFunction, mMode);
+    return uiState != kNone16 &&
+           CellOf(CWindowResources::GetUIState(uiState), kIdSecondEntry).mVisible;
+}
+
+void CTavorinRemoteDlg::SetEntryState(std::uint16_t inEntryState)
+{
+    FSC_ASSERT_IN_RANGE(inEntryState, 0, 1);
+    FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
+    FSC_ASSERT_IN_RANGE(mMode, 0, 2);
+    if (!IsTwoFieldState() || inEntryState == mEntryState)
+        return;
+    mEntryState = inEntryState;
+    const bool material = mEntryState == kEntryStateMaterial;
+    mFirstPrompt->setEnabled(!material);
+    mFirstEntry->setEnabled(!material);
+    mSecondPrompt->setEnabled(material);
+    mSecondEntry->setEnabled(material);
+    mNewButton->setEnabled(material);
+    SetActiveEntryField(material ? mSecondEntry : mFirstEntry);
+}
+
+void CTavorinRemoteDlg::SetUIState(std::uint16_t inUIState)
+{
+    FSC_ASSERT_IN_RANGE(inUIState, 0, kUIStateCount - 1);
+    mUIState = inUIState;
+    const CUIState& state = CWindowResources::GetUIState(mUIState);
+    const auto ids = CWindowResources::GetUIStateControlIds();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const CUIStateCell& cell = state.mCells[i];
+        QWidget* control = GetControl(ids[i]);
+        if (!cell.mVisible)
+        {
+            control->hide();
+            continue;
+        }
+        control->show();
+        control->setEnabled(cell.mEnabled);
+        if (ids[i] == kIdPicture)
+            ShowPicture(cell.mResource);
+        else
+            SetControlText(control,
+                           QString::fromLatin1(CWindowResources::GetString(cell.mResource)));
+        if (cell.mChecked)
+            static_cast<QPushButton*>(control)->setChecked(true);
+    }
+    mFirstEntry->setAccessibleName(mFirstPrompt->text());
+    mSecondEntry->setAccessibleName(mSecondPrompt->text());
+    ClearEntryWarning();
+
+    const int position = CellOf(state, kIdSecondEntry).mVisible ? 1 : 0;
+    mEntryWarningIcon->setGeometry(mEntryWarningIconRects[position]);
+    mEntryWarningText->setGeometry(mEntryWarningTextRects[position]);
+    SelectColorSet(mUIState);
+    repaint();
+    SetActiveEntryField(mFirstEntry);
+}
+
+void CTavorinRemoteDlg::ShowPicture(std::uint16_t inBitmap)
+{
+    const CPictureInfo& picture = CWindowResources::GetPicture(inBitmap);
+    mPicture->setPixmap(
+        CPictures::DrawStatePicture(picture, mPicture->size(), devicePixelRatioF()));
+    mPicture->setAccessibleName(QStringLiteral("%1: %2").arg(QString::fromLatin1(picture.mHeading),
+                                                             QString::fromLatin1(picture.mLine)));
+    mPicture->setProperty("bitmap", inBitmap);
+}
+
+void CTavorinRemoteDlg::SelectColorSet(std::uint16_t inUIState)
+{
+    if (inUIState >= kUIStateCount)
+        return;
+    ApplyColorSet(CWindowResources::GetUIStateColorSet(inUIState));
+}
+
+void CTavorinRemoteDlg::ApplyColorSet(std::uint16_t inColorSet)
+{
+    const CColorSet& colors = CWindowResources::GetColorSet(inColorSet);
+    mStripeColor = ToQColor(colors.mStrong);
+    mPaleStripeColor = ToQColor(colors.mPale);
+    // the newest line and every second one below it are strong
+    for (std::size_t i = 0; i < mPreviousScans.size(); ++i)
+    {
+        QPalette palette = mPreviousScans[i]->palette();
+        palette.setColor(QPalette::Window, i % 2 == 0 ? mStripeColor : mPaleStripeColor);
+        mPreviousScans[i]->setPalette(palette);
+    }
+}
+
+void CTavorinRemoteDlg::ClearEntryWarning()
+{
+    mEntryWarningText->clear();
+    mEntryWarningIcon->hide();
+    mEntryWarningText->repaint();
+}
+
+void CTavorinRemoteDlg::SetActiveEntryField(CScanEntryEdit* inField)
+{
+    if (inField == nullptr)
+        return;
+    mActiveEntryField = inField;
+    mActiveEntryField->clear();
+    mActiveEntryField->setFocus(Qt::OtherFocusReason);
+}
+
+void CTavorinRemoteDlg::ShowEntryWarning(std::uint16_t inEntryWarning)
+{
+    FSC_ASSERT_IN_RANGE(inEntryWarning, 0, kEntryWarningCount - 1);
+    Beep();
+    mEntryWarningText->setText(QString::fromLatin1(kEntryWarningTexts[inEntryWarning]));
+    mEntryWarningIcon->show();
+    mEntryWarningIcon->repaint();
+    mEntryWarningText->repaint();
+}
+
+void CTavorinRemoteDlg::ShowFileWarning(std::uint16_t inFileWarning)
+{
+    FSC_ASSERT_IN_RANGE(inFileWarning, 0, kFileWarningCount - 1);
+    mFileWarningText->setText(QString::fromLatin1(kFileWarningTexts[inFileWarning]));
+    mFileWarningIcon->show();
+    mFileWarningIcon->repaint();
+    mFileWarningText->repaint();
+}
+
+void CTavorinRemoteDlg::ClearFileWarning()
+{
+    mFileWarningText->clear();
+    mFileWarningIcon->hide();
+    mFileWarningText->repaint();
+}
+
+void CTavorinRemoteDlg::ShowMessage(std::uint16_t inMessage)
+{
+    FSC_ASSERT_IN_RANGE(inMessage, 0, kMessageCount - 1);
+    CMessageBoxes::Warning(this, QString::fromLatin1(kMessageTexts[inMessage]));
+}
+
+void CTavorinRemoteDlg::ShowParseError(const CParseException& inException)
+{
+    CMessageBoxes::Warning(this, QString::fromUtf8(inException.what()));
+}
+
+void CTavorinRemoteDlg::StartOver()
+{
+    mFirstEntry->clear();
+    mSecondEntry->clear();
+    ClearEntryWarning();
+    FSC_ASSERT_NOT_NULL(mController.get());
+    mController->ApplyMode();
+    UpdatePreviousScans();
+    UpdateCounters();
+}
+
+void CTavorinRemoteDlg::Beep()
+{
+    ++mBeepCount;
+    QApplication::beep();
+}
+
+void CTavorinRemoteDlg::UpdatePreviousScans()
+{
+    FSC_ASSERT_NOT_NULL(mController.get());
+    std::uint16_t slot = mController->GetNewestPreviousScan();
+    for (QLabel* line : mPreviousScans)
+    {
+        char text[kPreviousScanLength] = {};
+        mController->GetPreviousScan(slot, text);
+        line->setText(QString::fromLatin1(
+            text, static_cast<qsizetype>(strnlen(text, kPreviousScanLength - 1))));
+        slot = slot == kPreviousScanCount - 1 ? 0 : slot + 1;
+    }
+}
+
+void CTavorinRemoteDlg::FormatCounter(QLabel* inCounter, std::uint16_t inFormat,
+                                      std::int32_t inCount)
+{
+    char text[kCounterTextSize] = {};
+    if (inFormat != 0)
+        std::snprintf(text, sizeof text, CWindowResources::GetString(inFormat),
+                      static_cast<int>(inCount));
+    inCounter->setText(QString::fromLatin1(text));
+}
+
+void CTavorinRemoteDlg::UpdateCounters()
+{
+    FSC_ASSERT_NOT_NULL(mController.get());
+    const CUIState& state = CWindowResources::GetUIState(mUIState);
+    FormatCounter(mPrimaryCounter, CellOf(state, kIdPrimaryCounter).mResource,
+                  mController->mPrimaryCount);
+    FormatCounter(mSecondaryCounter, CellOf(state, kIdSecondaryCounter).mResource,
+                  mController->mSecondaryCount);
+}
+
+void CTavorinRemoteDlg::UpdateDataFileName()
+{
+    FSC_ASSERT_NOT_NULL(mController.get());
+    char name[kFileNameSize] = {};
+    mController->GetFileName(name);
+    mDataFileName->setText(
+        QString::fromUtf8(name, static_cast<qsizetype>(strnlen(name, kFileNameSize - 1))));
+}
+
+void CTavorinRemoteDlg::OnEnter()
+{
+    CScanEntryEdit* const field = mActiveEntryField;
+    FSC_ASSERT_NOT_NULL(field);
+    char entry[kEntryFieldSize] = {};
+    std::snprintf(entry, sizeof entry, "%s", field->text().toLatin1().constData());
+    ClearEntryWarning();
+    FSC_ASSERT_NOT_NULL(mController.get());
+    if (mController->HandleEntry(entry))
+    {
+        // the controller may meanwhile have made the other field active
+        field->clear();
+    }
+    else
+    {
+        // refused or not written: the next scan replaces it
+        mActiveEntryField->selectAll();
+    }
+    // a retried opening may have re-read the file even when nothing was written
+    UpdatePreviousScans();
+    UpdateCounters();
+}
+
+void CTavorinRemoteDlg::DataLocationChanged()
+{
+    if (!mController)
+        return;
+    ShowMessage(kMessageLocationChanged);
+    mController->ReopenFile();
+    StartOver();
+}
+
+void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
+{
+    if (inEntry.mFunction != kNone16)
+    {
+        SetFunction(inEntry.mFunction, kModeCheckIn);
+        return;
+    }
+    switch (inEntry.mCommand)
+    {
+    case kCommandFileLocations:
+        OnFileLocations();
+        break;
+    case kCommandEraseScans:
+        OnEraseScans();
+        break;
+    case kCommandExit:
+        done(kResultExit);
+        break;
+    case kCommandAbout:
+        OnAbout();
+        break;
+    default:
+        FSC_FAIL(unknownCommand);
+    }
+}
+
+void CTavorinRemoteDlg::OnFileLocations()
+{
+    // The File Locations dialog runs here.
+}
+
+void CTavorinRemoteDlg::OnEraseScans()
+{
+    // The erase confirmation and the controller's EraseScans run here.
+}
+
+void CTavorinRemoteDlg::OnAbout()
+{
+    CAboutDlg about(this);
+    CMessageBoxes::Run(about);
+}
+
+void CTavorinRemoteDlg::keyPressEvent(QKeyEvent* inEvent)
+{
+    switch (inEvent->key())
+    {
+    case Qt::Key_Escape:
+        // never closes the window
+        inEvent->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        mHiddenButton->click();
+        inEvent->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(inEvent);
+    }
+}
+
+void CTavorinRemoteDlg::RunGuarded(const std::function<void()>& inAction)
+{
+    if (mFailure)
+        return;
+    try
+    {
+        inAction();
+    }
+    catch (const CFSCException& failure)
+    {
+        Fail(failure);
+    }
+}
+
+void CTavorinRemoteDlg::Fail(const CFSCException& inFailure)
+{
+    if (mFailure)
+        return;
+    mFailure.emplace(inFailure);
+    // End any box or dialog running on top, then the window's own run.
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog != nullptr && dialog != this && dialog->isVisible())
+            dialog->reject();
+    }
+    done(kResultFailed);
+}

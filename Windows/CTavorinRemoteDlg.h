@@ -1,0 +1,148 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QDialog>
+#include <QRect>
+
+#include "CrossPlatform/CFSCException.h"
+#include "CrossPlatform/CMainWindow.h"
+#include "CrossPlatform/FSCTypes.h"
+#include "Windows/CWindowResources.h"
+
+class CController;
+class CMainWindowGlue;
+class CScanEntryEdit;
+class QButtonGroup;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+struct CMenuEntry;
+struct Preferences;
+
+// The main window: a fixed-size dialog with the menu, the picture and mode
+// buttons, one or two scan fields, the striped previous scans, the counters
+// and the data-file area. It owns the glue and the current function's
+// controller, and holds the mode and entry state that controllers read.
+class CTavorinRemoteDlg : public QDialog, public CMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kResultExit = QDialog::Accepted; // File > Exit
+    static constexpr int kResultFailed = 3;               // a failure ended the run
+
+    explicit CTavorinRemoteDlg(QWidget* inParent = nullptr);
+    ~CTavorinRemoteDlg() override;
+
+    // Icon, preferences and first run, then the stored function and mode.
+    void Initialise();
+
+    // What the glue forwards
+    std::uint16_t GetMode() override;
+    std::uint16_t GetEntryState() override;
+    void SetMode(std::uint16_t inMode) override;
+    void SetEntryState(std::uint16_t inEntryState) override;
+    void ShowMessage(std::uint16_t inMessage) override;
+    void ShowFileWarning(std::uint16_t inFileWarning) override;
+    void ClearFileWarning() override;
+    void ShowEntryWarning(std::uint16_t inEntryWarning) override;
+    void ShowParseError(const CParseException& inException) override;
+    void StartOver() override;
+    void Beep() override;
+
+    void SetFunction(std::uint16_t inFunction, std::uint16_t inMode);
+    void SetUIState(std::uint16_t inUIState);
+    void SelectColorSet(std::uint16_t inUIState);
+    void ClearEntryWarning();
+    void SetActiveEntryField(CScanEntryEdit* inField);
+    void UpdatePreviousScans();
+    void UpdateCounters();
+    void UpdateDataFileName();
+    // Enter in either field: the hidden default button's click.
+    void OnEnter();
+    // After File Locations saved another folder for the current function.
+    void DataLocationChanged();
+
+    // Runs one operator action. A failure that the action does not catch
+    // ends the window's run with kResultFailed; the application shows it.
+    void RunGuarded(const std::function<void()>& inAction);
+    void Fail(const CFSCException& inFailure);
+    const std::optional<CFSCException>& GetFailure() const { return mFailure; }
+
+    CMainWindowGlue* GetGlue() const { return mGlue.get(); }
+    CController* GetController() const { return mController.get(); }
+    std::uint16_t GetFunction() const { return mFunction; }
+    std::uint16_t GetUIState() const { return mUIState; }
+    CScanEntryEdit* GetActiveEntryField() const { return mActiveEntryField; }
+    QColor GetStripeColor() const { return mStripeColor; }
+    QColor GetPaleStripeColor() const { return mPaleStripeColor; }
+    int GetBeepCount() const { return mBeepCount; }
+    QWidget* GetControl(std::uint16_t inId) const;
+    QMenuBar* GetMenuBar() const { return mMenuBar; }
+    // Dialog units to pixels, from the font's average character size.
+    QRect MapDialogRect(int inX, int inY, int inWidth, int inHeight) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* inEvent) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void OnCommand(const CMenuEntry& inEntry);
+    // First start: clears the flag at once so that the welcome is given once.
+    // The welcome box and the File Locations dialog follow here.
+    void RunFirstRunWelcome(Preferences& ioPreferences);
+    void OnFileLocations();
+    void OnEraseScans();
+    void OnAbout();
+    bool IsTwoFieldState() const;
+    void ShowPicture(std::uint16_t inBitmap);
+    void ApplyColorSet(std::uint16_t inColorSet);
+    void FormatCounter(QLabel* inCounter, std::uint16_t inFormat, std::int32_t inCount);
+
+    // Destroyed in reverse: the controller (and its file) before the glue.
+    std::unique_ptr<CMainWindowGlue> mGlue;
+    std::unique_ptr<CController> mController;
+    std::uint16_t mFunction = kNone16;
+    std::uint16_t mMode = kNone16;
+    std::uint16_t mEntryState = kNone16;
+    std::uint16_t mUIState = kNone16;
+    // Entry warning icon and text under the first field [0] or the second [1]
+    QRect mEntryWarningIconRects[2];
+    QRect mEntryWarningTextRects[2];
+    CScanEntryEdit* mActiveEntryField = nullptr;
+
+    QMenuBar* mMenuBar = nullptr;
+    QWidget* mClientArea = nullptr;
+    std::vector<QWidget*> mControls; // by position in the control template
+    QLabel* mPicture = nullptr;
+    QButtonGroup* mModeButtons = nullptr;
+    QLabel* mFirstPrompt = nullptr;
+    QLabel* mSecondPrompt = nullptr;
+    CScanEntryEdit* mFirstEntry = nullptr;
+    CScanEntryEdit* mSecondEntry = nullptr;
+    QPushButton* mNewButton = nullptr;
+    QLabel* mEntryWarningIcon = nullptr;
+    QLabel* mEntryWarningText = nullptr;
+    std::array<QLabel*, kPreviousScanCount> mPreviousScans{};
+    QLabel* mDataFileName = nullptr;
+    QLabel* mFileWarningIcon = nullptr;
+    QLabel* mFileWarningText = nullptr;
+    QLabel* mPrimaryCounter = nullptr;
+    QLabel* mSecondaryCounter = nullptr;
+    QPushButton* mHiddenButton = nullptr;
+
+    QColor mStripeColor;
+    QColor mPaleStripeColor;
+    int mBaseUnitX = 0; // average character width
+    int mBaseUnitY = 0; // character height
+    int mBeepCount = 0;
+    std::optional<CFSCException> mFailure;
+};
