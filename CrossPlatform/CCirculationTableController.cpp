@@ -26,7 +26,7 @@ const CCirculationMode kNoMode = {
 } // namespace
 
 CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMainWindow)
-    : CCirculationController(inMainWindow)
+    : CCirculationController(inMainWindow), mIsModeCommandDue(false)
 {
 }
 
@@ -135,12 +135,38 @@ void CCirculationTableController::CountEntry()
     }
 }
 
+void CCirculationTableController::RecordModeCommand()
+{
+    mIsModeCommandDue = true;
+    CCirculationController::RecordModeCommand();
+}
+
 bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const char* inEntry)
 {
     FSC_ASSERT_NOT_NULL(inEntry);
+    if (inEntryType == kEntryTypeCommand)
+    {
+        // Every command line is the command of the window's mode.
+        const bool isWritten = CController::RecordEntry(inEntryType, inEntry);
+        if (isWritten)
+        {
+            mIsModeCommandDue = false;
+        }
+        return isWritten;
+    }
+    if (mIsModeCommandDue && IsFileOpen())
+    {
+        // A barcode read back under the previous mode's command would be
+        // misread, or make the file corrupt.
+        CCirculationController::RecordModeCommand();
+        if (mIsModeCommandDue)
+        {
+            return false;
+        }
+    }
+
     const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
-    if (inEntryType != kEntryTypeBarcode || !rules.mHasTarget ||
-        mMainWindow->GetEntryState() != kEntryStateMaterial)
+    if (!rules.mHasTarget || mMainWindow->GetEntryState() != kEntryStateMaterial)
     {
         return CController::RecordEntry(inEntryType, inEntry);
     }

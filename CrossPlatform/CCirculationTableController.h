@@ -54,6 +54,9 @@ public:
     bool IsValidEntry(const char* inBarcode) override;
     void ReportInvalidEntry(const char* inBarcode) override;
     void CountEntry() override;
+    /// A mode's command that could not be written is written before the
+    /// next barcode, which is refused while it still cannot be.
+    void RecordModeCommand() override;
     bool RecordEntry(std::uint16_t inEntryType, const char* inEntry) override;
     void EntryRecorded(std::uint16_t inEntryType, const char* inEntry) override;
     void ExecuteCommand(std::uint16_t inIndex) override;
@@ -77,4 +80,6 @@ private:
     std::uint16_t GetRulesEntryState(const CCirculationMode& inRules);
     /// The mode of the allowed command that inLine spells, or kNone16.
     std::uint16_t FindCommandMode(const char* inLine);
+
+    bool mIsModeCommandDue;
 };

@@ -637,6 +637,56 @@ INSTANTIATE_TEST_SUITE_P(Library, CirculationEndingFails,
                          [](const testing::TestParamInfo<EndingFailureCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
 
+struct DueCommandCase
+{
+    const char* mName;
+    std::vector<std::string> mFileLines; // the day's file before the function is chosen
+    std::uint16_t mMode;                 // chosen in
+    std::string mFailing;                // done while writes fail: a mode button, or choosing
+};
+
+class CirculationModeCommandDue : public testing::TestWithParam<DueCommandCase>
+{
+};
+
+// A mode's command that could not be written goes in before the next
+// barcode; while it still cannot be written, barcodes are refused. Otherwise
+// the barcode would be read back under the previous mode.
+TEST_P(CirculationModeCommandDue, WrittenBeforeTheNextScan)
+{
+    const DueCommandCase& dueCase = GetParam();
+    CScanSession session(kFunctionLibraryCirculation, dueCase.mMode);
+    session.WriteDayFile(CScanSession::Lines(dueCase.mFileLines));
+    if (dueCase.mFailing != kChoose)
+        session.Choose();
+    {
+        FailingWrites failing(FailingWrites::kRefused);
+        Apply(session, dueCase.mFailing);
+        EXPECT_FALSE(session.Controller().HandleEntry("P2"));
+    }
+    ASSERT_EQ(session.Window().GetMode(), kModeCheckOut);
+    EXPECT_EQ(session.Window().Count("Beep"), 2) << session.Window().EventsText();
+    const std::string before = session.DayFileBytes();
+
+    EXPECT_TRUE(session.Controller().HandleEntry("P2"));
+    EXPECT_EQ(session.DayFileBytes(), before + CScanSession::Lines({"%C123H", "P2"}));
+    EXPECT_EQ(session.DisplayLines()[0], "Patron P2 scanned");
+    EXPECT_EQ(session.DisplayLines()[1], "Ready to check out");
+
+    session.Leave();
+    auto check = session.Sibling(kModeCheckOut);
+    EXPECT_TRUE(check->ChooseToCheck()) << check->Window().EventsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, CirculationModeCommandDue,
+                         testing::Values(DueCommandCase{"ModeButton", {}, kModeCheckIn, "[Mode 1]"},
+                                         DueCommandCase{"ChoosingTheFunction",
+                                                        {"%C123H", "P1", "T1"},
+                                                        kModeCheckOut,
+                                                        kChoose}),
+                         [](const testing::TestParamInfo<DueCommandCase>& inInfo)
+                         { return std::string(inInfo.param.mName); });
+
 struct ClosedFileCase
 {
     const char* mName;
