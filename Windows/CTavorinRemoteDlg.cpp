@@ -21,6 +21,7 @@
 #include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CAboutDlg.h"
+#include "Windows/CFileLocationsDlg.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
@@ -29,6 +30,11 @@
 namespace
 {
 constexpr std::size_t kCounterTextSize = 64;
+
+constexpr const char* kWelcomeCaption = "Welcome to Corvale Remote";
+constexpr const char* kWelcomeText =
+    "Please take this time to set up the initial locations to use for your data files.";
+constexpr const char* kEraseScansCaption = "Erase Scans";
 
 QColor ToQColor(const CColor& inColor)
 {
@@ -308,6 +314,10 @@ void CTavorinRemoteDlg::RunFirstRunWelcome(Preferences& ioPreferences)
 {
     ioPreferences.isFirstRun = 0;
     CPreferencesManager::Save(&ioPreferences);
+    CMessageBoxes::Information(this, QString::fromLatin1(kWelcomeCaption),
+                               QString::fromLatin1(kWelcomeText));
+    // No controller exists yet: Save only stores the folders.
+    OnFileLocations();
 }
 
 std::uint16_t CTavorinRemoteDlg::GetMode()
@@ -612,6 +622,7 @@ void CTavorinRemoteDlg::DataLocationChanged()
         return;
     ShowMessage(kMessageLocationChanged);
     mController->ReopenFile();
+    UpdateDataFileName();
     StartOver();
 }
 
@@ -643,12 +654,24 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
 
 void CTavorinRemoteDlg::OnFileLocations()
 {
-    // The File Locations dialog runs here.
+    CFileLocationsDlg dialog(this);
+    CMessageBoxes::Run(dialog);
 }
 
 void CTavorinRemoteDlg::OnEraseScans()
 {
-    // The erase confirmation and the controller's EraseScans run here.
+    FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
+    const std::uint16_t answer = CMessageBoxes::Question(
+        this, QString::fromLatin1(kEraseScansCaption),
+        QString::fromLatin1(kMessageTexts[kMessageEraseConfirmFirst + mFunction]));
+    if (answer != CMessageBoxes::kAnswerYes || !mController)
+        return;
+    mController->EraseScans();
+    // A failed erase leaves the counters at 0 without starting over; a new
+    // day's file may have a new name.
+    UpdateDataFileName();
+    UpdatePreviousScans();
+    UpdateCounters();
 }
 
 void CTavorinRemoteDlg::OnAbout()
