@@ -108,9 +108,10 @@ bool CController::RecordEntry(std::uint16_t inEntryType, const char* inEntry)
         if (!IsFileOpen())
         {
             OpenFile();
-            // OpenFile has told the operator why; no beep on top of it.
+            // OpenFile has told the operator why; no beep on top of it. The
+            // entry is not in the file, so the window keeps it for another try.
             if (!IsFileOpen())
-                return true;
+                return false;
         }
 
         // A failed append leaves no part of the line in the file (or closes it).

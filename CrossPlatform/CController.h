@@ -43,9 +43,9 @@ public:
     virtual bool IsCountedEntry();
     virtual void CountEntry() = 0;
     virtual void ReadFile() = 0;
-    /// False when the entry could not be written (the beep has sounded and
-    /// nothing of it is in the file); true when written, or when the file
-    /// could not be opened (already reported by OpenFile).
+    /// True when the entry is in the file. False when it is not: a failed
+    /// write (the beep has sounded, nothing of it is in the file) or a file
+    /// that could not be opened (already reported by OpenFile).
     virtual bool RecordEntry(std::uint16_t inEntryType, const char* inEntry);
     virtual void EntryRecorded(std::uint16_t inEntryType, const char* inEntry);
     virtual void ExecuteCommand(std::uint16_t inIndex);

@@ -462,8 +462,9 @@ TEST_F(ControllerTest, AFileHeldByAnotherHolderIsNotOpenedAndEachEntryRetries)
     EXPECT_EQ(mWindow.Events(), (Events{"FileWarning 0", "Message 0"}));
     EXPECT_FALSE(controller.IsFileOpen());
 
+    // not written: the window keeps the entry for another try
     mWindow.ClearEvents();
-    EXPECT_TRUE(controller.HandleEntry("B"));
+    EXPECT_FALSE(controller.HandleEntry("B"));
     EXPECT_EQ(mWindow.Events(), (Events{"FileWarning 0", "Message 0"}));
     EXPECT_EQ(CTempFolder::ReadFile(ToyFile()), "A\r\n");
 
@@ -494,7 +495,7 @@ TEST_F(ControllerTest, ACorruptFileIsReportedClosedAndNeverExtended)
     EXPECT_EQ(PreviousScans(controller), Padded({"Scanned B", "Scanned A"}));
 
     mWindow.ClearEvents();
-    EXPECT_TRUE(controller.HandleEntry("D"));
+    EXPECT_FALSE(controller.HandleEntry("D"));
     EXPECT_EQ(mWindow.Events(), reported);
     EXPECT_EQ(CTempFolder::ReadFile(ToyFile()), corrupt);
 
@@ -599,7 +600,7 @@ TEST_F(ControllerTest, ADayFileThatCannotBeCreatedIsReportedAndTheProgramGoesOn)
 
         // each entry retries; reported once more, no beep on top, nothing counted
         mWindow.ClearEvents();
-        EXPECT_TRUE(controller.HandleEntry("A"));
+        EXPECT_FALSE(controller.HandleEntry("A"));
         EXPECT_EQ(mWindow.Events(), testCase.mReported);
         EXPECT_EQ(controller.mPrimaryCount, 0);
 
