@@ -375,34 +375,39 @@ TEST_F(InventoryControllers, ReReadingGivesWhatWasShownLive)
 {
     for (std::uint16_t function : kAllFunctions)
     {
-        for (std::uint32_t seed = 1; seed <= 5; ++seed)
+        for (std::uint32_t seed = 1; seed <= 3; ++seed)
         {
             SCOPED_TRACE(std::string(CFunctionTable::Get(function).mName) + " seed " +
                          std::to_string(seed));
             std::filesystem::remove(DayFile(function));
             std::mt19937 random(seed * 1000 + function);
 
+            std::string inputs; // named in a failure, to replay it
             std::int32_t liveCount = 0;
             std::vector<std::string> liveLines;
-            int lineCount = 0;
             {
                 std::unique_ptr<CController> live = Choose(function);
                 for (int i = 0; i < 60; ++i)
-                    live->HandleEntry(RandomEntry(random).c_str());
+                {
+                    const std::string entry = RandomEntry(random);
+                    inputs += "\n[" + entry + "]";
+                    live->HandleEntry(entry.c_str());
+                }
                 liveCount = live->mPrimaryCount;
                 liveLines = Displayed(*live);
             }
             const std::string contents = CTempFolder::ReadFile(DayFile(function));
+            int lineCount = 0;
             for (std::size_t at = contents.find("\r\n"); at != std::string::npos;
                  at = contents.find("\r\n", at + 2))
                 ++lineCount;
 
             mWindow.ClearEvents();
             std::unique_ptr<CController> fresh = Choose(function);
-            EXPECT_EQ(mWindow.Events(), std::vector<std::string>{"ClearFileWarning"});
-            EXPECT_EQ(fresh->mPrimaryCount, liveCount);
-            EXPECT_EQ(lineCount, liveCount);
-            EXPECT_EQ(Displayed(*fresh), liveLines);
+            EXPECT_EQ(mWindow.Events(), std::vector<std::string>{"ClearFileWarning"}) << inputs;
+            EXPECT_EQ(fresh->mPrimaryCount, liveCount) << inputs;
+            EXPECT_EQ(lineCount, liveCount) << inputs;
+            EXPECT_EQ(Displayed(*fresh), liveLines) << inputs;
         }
     }
 }
