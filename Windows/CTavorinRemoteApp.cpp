@@ -21,7 +21,7 @@ int CTavorinRemoteApp::Run()
     return RunMainWindow();
 }
 
-int CTavorinRemoteApp::RunMainWindow()
+int CTavorinRemoteApp::RunMainWindow(const std::function<void(CTavorinRemoteDlg&)>& inStarted)
 {
     std::optional<CFSCException> failure;
     {
@@ -29,7 +29,11 @@ int CTavorinRemoteApp::RunMainWindow()
         sMainWindow = &window;
         window.RunGuarded([&window] { window.Initialise(); });
         if (!window.GetFailure())
+        {
+            if (inStarted)
+                inStarted(window);
             window.exec();
+        }
         failure = window.GetFailure();
         sMainWindow = nullptr;
         // leaving the scope closes the day's file: every scan is already on disk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 
 class CTavorinRemoteDlg;
@@ -16,7 +18,8 @@ public:
     // 0 after the operator ended the program, 1 after a failure.
     int Run();
     // The window's whole life: built, initialised, run, destroyed.
-    static int RunMainWindow();
+    // inStarted, if given, sees the initialised window before it runs.
+    static int RunMainWindow(const std::function<void(CTavorinRemoteDlg&)>& inStarted = {});
 
     bool notify(QObject* inReceiver, QEvent* inEvent) override;
 
