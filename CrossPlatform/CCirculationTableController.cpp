@@ -184,14 +184,11 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
     }
 
     mMainWindow->StartOver();
-    if (isClosed && !IsFileOpen())
-    {
-        return true; // OpenFile has reported why; as in the base, nothing is written
-    }
     if (mMainWindow->GetEntryState() == kEntryStateMaterial)
     {
-        // The target could not be ended in the file (the beep has sounded):
-        // nothing may follow the material lines as if it were a target.
+        // The target could not be ended in the file (the beep has sounded, or
+        // OpenFile has said why): nothing may follow the material lines as if
+        // it were a target.
         return false;
     }
     if (!endsTarget)

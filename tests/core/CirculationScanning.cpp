@@ -721,6 +721,17 @@ TEST_P(CirculationClosedByFailure, TheTargetIsScannedAgain)
     }
     ASSERT_FALSE(session.Controller().IsFileOpen());
     ASSERT_EQ(session.Window().GetEntryState(), kEntryStateMaterial);
+    const std::string before = session.DayFileBytes();
+
+    // While another program holds the file, nothing changes but the reports.
+    {
+        CFSCFile otherWriter(session.DayFilePath().c_str());
+        otherWriter.Open();
+        EXPECT_FALSE(session.Controller().HandleEntry(closedCase.mRetry.c_str()));
+        EXPECT_EQ(session.Window().GetFileWarning(), kFileWarningNotOpened);
+        EXPECT_EQ(session.Window().GetEntryState(), kEntryStateMaterial);
+        EXPECT_EQ(session.DayFileBytes(), before);
+    }
     session.Window().ClearEvents();
 
     EXPECT_EQ(session.Controller().HandleEntry(closedCase.mRetry.c_str()),
