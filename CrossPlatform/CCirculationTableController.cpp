@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/FSCAssert.h"
 
