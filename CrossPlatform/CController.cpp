@@ -99,6 +99,16 @@ bool CController::RecordEntry(std::uint16_t inEntryType, const char* inEntry)
     {
         const std::size_t entryLength = FieldLength(inEntry, kEntryFieldSize);
         FSC_ASSERT_IN_RANGE(entryLength, 1, kMaxEntryLength);
+        // A line the reader would refuse would make the whole day's file
+        // corrupt at its next reading: only printable characters are written.
+        bool isPrintableEntry = true;
+        for (std::size_t i = 0; i < entryLength; ++i)
+        {
+            const unsigned char character = static_cast<unsigned char>(inEntry[i]);
+            if (character < 0x20 || character > 0x7E)
+                isPrintableEntry = false;
+        }
+        FSC_ASSERT_TRUE(isPrintableEntry);
 
         char line[kLineFieldSize] = {};
         std::memcpy(line, inEntry, entryLength);

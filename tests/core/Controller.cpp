@@ -246,7 +246,7 @@ TEST_F(ControllerTest, RefusedEntriesWriteNothingAndChangeNothing)
     EXPECT_EQ(PreviousScans(controller), Padded({"Scanned first"}));
 }
 
-TEST_F(ControllerTest, TextsOutsideOneToFiftyCharactersBeepAndAreNotWritten)
+TEST_F(ControllerTest, TextsTheReaderWouldRefuseBeepAndAreNotWritten)
 {
     CToyController controller(mWindow.GetGlue());
     controller.OpenFile();
@@ -263,6 +263,10 @@ TEST_F(ControllerTest, TextsOutsideOneToFiftyCharactersBeepAndAreNotWritten)
         {"51 characters", [&] { return controller.HandleEntry(tooLong.c_str()); }},
         {"200 characters", [&] { return controller.HandleEntry(muchTooLong.c_str()); }},
         {"empty", [&] { return controller.RecordEntry(kEntryTypeBarcode, ""); }},
+        {"tab", [&] { return controller.HandleEntry("12\t34"); }},
+        {"byte 0xE9", [&] { return controller.HandleEntry("caf\xE9"); }},
+        {"DEL", [&] { return controller.HandleEntry("12\x7F"); }},
+        {"line feed", [&] { return controller.HandleEntry("12\n34"); }},
     };
     for (const Case& testCase : cases)
     {
