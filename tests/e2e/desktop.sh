@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# The built corvale-remote on a real X server, driven by keystrokes as an
+# operator would: first run with the welcome and File Locations, a check-out
+# typed by a keyboard-wedge scanner, File > Exit, then a second start that
+# comes back in the stored function and mode without the welcome.
+#
+# Usage: desktop.sh <path to corvale-remote>
+set -euo pipefail
+
+binary=${1:?usage: desktop.sh <path to corvale-remote>}
+[ -x "$binary" ] || { echo "FAIL: $binary is not an executable" >&2; exit 1; }
+binary=$(realpath "$binary")
+
+overall_limit=75 # seconds; every wait below is bounded too, all within the test's 120
+step_limit=20
+work=$(mktemp -d "${TMPDIR:-/tmp}/corvale-e2e-XXXXXX")
+home_folder="$work/home"
+run_folder="$work/run"
+mkdir -p "$home_folder" "$run_folder"
+xvfb_pid=""
+app_pid=""
+watchdog_pid=""
+
+cleanup()
+{
+    local status=$?
+    set +e
+    [ -n "$watchdog_pid" ] && kill "$watchdog_pid" 2>/dev/null
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    if [ "$status" -ne 0 ] && [ -s "$work/app.log" ]; then
+        echo "--- program output ---" >&2
+        cat "$work/app.log" >&2
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: interrupted or out of time" >&2; exit 1' INT TERM
+# Never hang: the whole run is cut off well before the test's timeout.
+main_pid=$$
+(
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep "$overall_limit" &
+    sleeper=$!
+    wait "$sleeper" && kill -TERM "$main_pid"
+) </dev/null >/dev/null 2>&1 &
+watchdog_pid=$!
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+step()
+{
+    echo "== $*"
+}
+
+# --- an X server of our own on a free display ---------------------------------
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb named no display within 10 s"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+# --- helpers -------------------------------------------------------------------
+start_program()
+{
+    (cd "$run_folder" && HOME="$home_folder" exec "$binary") >>"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+
+# The id of the visible window whose title is exactly the given one.
+wait_for_window()
+{
+    local title=$1 limit=${2:-$step_limit} id=""
+    for _ in $(seq 1 $((limit * 5))); do
+        id=$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null |
+            head -n 1) || true
+        [ -n "$id" ] && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended while \"$title\" was awaited"
+        sleep 0.2
+    done
+    [ -n "$id" ] || fail "no window \"$title\" within $limit s"
+    echo "$id"
+}
+
+window_exists()
+{
+    local title=$1
+    [ -n "$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)" ]
+}
+
+focus()
+{
+    timeout 5 xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+}
+
+press()
+{
+    timeout 5 xdotool key --clearmodifiers "$@" || fail "could not press $*"
+}
+
+# Types one barcode as a keyboard-wedge scanner does: its characters, then Enter.
+scan()
+{
+    timeout 10 xdotool type --delay 15 -- "$1" || fail "could not type $1"
+    press Return
+}
+
+wait_for_exit()
+{
+    local limit=$1
+    for _ in $(seq 1 $((limit * 10))); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program still runs $limit s after File > Exit"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+exit_by_menu()
+{
+    focus "$1"
+    press alt+f
+    sleep 0.3
+    press x
+    wait_for_exit 15
+}
+
+day_file()
+{
+    local files=("$home_folder/Corvale Remote/"LibraryCirculation*.txt)
+    [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] ||
+        fail "expected one library circulation file, found: ${files[*]}"
+    echo "${files[0]}"
+}
+
+expect_bytes()
+{
+    local file=$1 expected=$2
+    if ! cmp -s "$file" <(printf '%s' "$expected"); then
+        echo "expected:" >&2
+        printf '%s' "$expected" | od -c >&2
+        echo "found:" >&2
+        od -c "$file" >&2
+        fail "$(basename "$file") does not hold the expected scans"
+    fi
+}
+
+date_before=$(date +%F)
+
+# --- first start: welcome, File Locations, a check-out --------------------------
+step "first start"
+start_program
+welcome=$(wait_for_window "Welcome to Corvale Remote" 30)
+focus "$welcome"
+press Return
+
+locations=$(wait_for_window "File Locations")
+focus "$locations"
+press Return # Save is the default button
+
+main=$(wait_for_window "Corvale Remote")
+focus "$main"
+sleep 0.5
+step "scanning a check-out"
+scan "%C123H" # the check-out command barcode switches the mode
+scan "P123"
+scan "1001"
+scan "1002"
+sleep 0.5
+step "File > Exit"
+exit_by_menu "$main"
+
+file=$(day_file)
+case "$(basename "$file")" in
+"LibraryCirculation${date_before}.txt" | "LibraryCirculation$(date +%F).txt") ;;
+*) fail "unexpected day's file name $(basename "$file")" ;;
+esac
+first_run_bytes=$'%C127L\r\n%C123H\r\nP123\r\n1001\r\n1002\r\n'
+expect_bytes "$file" "$first_run_bytes"
+
+preferences="$run_folder/CorvaleRemote2.DAT"
+[ -f "$preferences" ] || fail "no CorvaleRemote2.DAT in the current directory"
+size=$(stat -c %s "$preferences")
+[ "$size" -eq 16384 ] || fail "CorvaleRemote2.DAT has $size bytes, not 16384"
+# first-run flag cleared; library circulation (0) in check-out mode (1), little-endian
+[ "$(od -An -tu1 -j0 -N1 "$preferences" | tr -d ' ')" = "0" ] || fail "first-run flag still set"
+[ "$(od -An -tu1 -j16 -N4 "$preferences" | tr -s ' ')" = " 0 0 1 0" ] ||
+    fail "stored function and mode are not library circulation, check out"
+
+# --- second start: the stored function and mode, no welcome -----------------------
+step "second start"
+start_program
+main=$(wait_for_window "Corvale Remote" 30)
+sleep 2
+window_exists "Welcome to Corvale Remote" && fail "the welcome came back on the second start"
+window_exists "File Locations" && fail "File Locations opened on the second start"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended on its own"
+step "File > Exit"
+exit_by_menu "$main"
+
+# Reopened in check-out mode: the file gained that mode's command line only.
+file=$(day_file)
+expect_bytes "$file" "${first_run_bytes}"$'%C123H\r\n'
+
+echo "PASS"
