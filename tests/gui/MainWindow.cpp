@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
+#include "CrossPlatform/CFSCSystemCalls.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CAboutDlg.h"
@@ -199,6 +201,34 @@ private slots:
         QVERIFY(Text(kIdEntryWarningText).isEmpty());
         QVERIFY(!Get<QLabel>(kIdEntryWarningIcon)->isVisible());
         QVERIFY(DayFileBytes(kLibrary).ends_with(mode == 0 ? "\r\n200\r\n" : "\r\n300\r\n"));
+    }
+
+    void anUnwrittenScanStaysForAnotherTry()
+    {
+        QVERIFY(Start());
+        Choose("actionLibraryInventory");
+        TypeScan("100");
+        const std::string bytes = DayFileBytes("LibraryInventory");
+        CFSCSystemCalls::Current().write = [](int, const void*, size_t) -> ssize_t
+        {
+            errno = ENOSPC;
+            return -1;
+        };
+        TypeScan("123");
+        CFSCSystemCalls::Reset();
+        QCOMPARE(mWindow->GetBeepCount(), 1);
+        auto* field = Get<CScanEntryEdit>(kIdFirstEntry);
+        QCOMPARE(field->text(), QStringLiteral("123"));
+        QCOMPARE(field->selectedText(), QStringLiteral("123"));
+        QCOMPARE(DayFileBytes("LibraryInventory"), bytes);
+        QCOMPARE(PreviousScans(*mWindow)[0], QStringLiteral("Copy 100 scanned"));
+        QCOMPARE(Text(kIdPrimaryCounter), QStringLiteral("Copies scanned: 1"));
+
+        // Enter again writes it once the disk takes it
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(DayFileBytes("LibraryInventory"), FileLines({"100", "123"}));
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(Text(kIdPrimaryCounter), QStringLiteral("Copies scanned: 2"));
     }
 
     void interfaceStates_data()
