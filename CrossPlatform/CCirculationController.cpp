@@ -59,6 +59,11 @@ std::uint16_t CCirculationController::GetLineToken(const char* inLine)
     return static_cast<std::uint16_t>(kTokenPatron + GetBarcodeType(inLine));
 }
 
+void CCirculationController::ForgetFileState()
+{
+    std::memset(mTarget, 0, sizeof mTarget);
+}
+
 void CCirculationController::ReadFile()
 {
     const CCirculationGrammar& grammar = GetGrammar();

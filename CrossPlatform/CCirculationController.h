@@ -25,25 +25,25 @@ constexpr std::uint16_t kTokenBarcode = 5;
 constexpr std::uint16_t kTokenCount = 6;
 
 // Actions of the rules.
-constexpr std::uint16_t kActionNone = 0;             // A0
-constexpr std::uint16_t kActionCheckInCommand = 1;   // A1 "Ready to check in"
-constexpr std::uint16_t kActionCheckOutCommand = 2;  // A2 "Ready to check out"
-constexpr std::uint16_t kActionTarget = 3;           // A3 the target, remembered
-constexpr std::uint16_t kActionCheckIn = 4;          // A4 checked in, counted
-constexpr std::uint16_t kActionCheckOut = 5;         // A5 checked out, counted
-constexpr std::uint16_t kActionExpectCommand = 6;    // A6 parse error
-constexpr std::uint16_t kActionExpectTarget = 7;     // A7 parse error
-constexpr std::uint16_t kActionExpectMaterial = 8;   // A8 parse error
+constexpr std::uint16_t kActionNone = 0;            // A0
+constexpr std::uint16_t kActionCheckInCommand = 1;  // A1 "Ready to check in"
+constexpr std::uint16_t kActionCheckOutCommand = 2; // A2 "Ready to check out"
+constexpr std::uint16_t kActionTarget = 3;          // A3 the target, remembered
+constexpr std::uint16_t kActionCheckIn = 4;         // A4 checked in, counted
+constexpr std::uint16_t kActionCheckOut = 5;        // A5 checked out, counted
+constexpr std::uint16_t kActionExpectCommand = 6;   // A6 parse error
+constexpr std::uint16_t kActionExpectTarget = 7;    // A7 parse error
+constexpr std::uint16_t kActionExpectMaterial = 8;  // A8 parse error
 
 /// A circulation function's re-reading grammar, as constant tables.
 struct CCirculationGrammar
 {
     const CParseRule* mRules;
     std::size_t mRuleCount;
-    const char* mTokenNames[kTokenCount];  // the found noun of a parse error
-    const char* mExpectCommand;            // A6: "Command"
-    const char* mExpectTarget;             // A7: e.g. "Patron or Command"
-    const char* mExpectMaterial;           // A8: e.g. "Copy or Command"
+    const char* mTokenNames[kTokenCount]; // the found noun of a parse error
+    const char* mExpectCommand;           // A6: "Command"
+    const char* mExpectTarget;            // A7: e.g. "Patron or Command"
+    const char* mExpectMaterial;          // A8: e.g. "Copy or Command"
 };
 
 /// Base of the four circulation controllers: modes selected by command
@@ -66,6 +66,8 @@ public:
     const char* GetTarget() const { return mTarget; }
 
 protected:
+    // A new or erased file names no target.
+    void ForgetFileState() override;
     virtual const CCirculationGrammar& GetGrammar() const = 0;
     /// The check-out mode a check-out command line stands for (the remembered
     /// mode while re-reading); kModeCheckOut unless overridden.

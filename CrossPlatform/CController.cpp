@@ -234,6 +234,7 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
     mPreviousScanSlot = kLastPreviousScanSlot;
     mPrimaryCount = 0;
     mSecondaryCount = 0;
+    ForgetFileState();
 
     CFSCPlatform::CreateDefaultDataFolder();
 

@@ -31,13 +31,13 @@ public:
     CController& operator=(const CController&) = delete;
 
     // Virtual operations, in slot order.
-    virtual void GetFileName(char* outName) = 0;  // 256 characters
+    virtual void GetFileName(char* outName) = 0; // 256 characters
     virtual void RecordModeCommand();
     virtual void ApplyMode();
     virtual std::uint16_t GetFolderKind() = 0;
     virtual void FormatPreviousScan(std::uint16_t inMode, std::uint16_t inEntryState,
                                     std::uint16_t inEntryType, const char* inEntry,
-                                    char* outLine) = 0;  // 60 characters
+                                    char* outLine) = 0; // 60 characters
     virtual bool IsValidEntry(const char* inBarcode);
     virtual void ReportInvalidEntry(const char* inBarcode);
     virtual bool IsCountedEntry();
@@ -84,6 +84,8 @@ public:
 
 protected:
     void AddPreviousScan(const char* inLine);
+    /// Forgets what the last opened file told, before the next one is opened.
+    virtual void ForgetFileState() {}
 
     std::unique_ptr<CFSCFile> mFile;
     CMainWindowGlue* mMainWindow;

@@ -7,6 +7,7 @@
 #include "CrossPlatform/CFSCLineReader.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/CParseException.h"
+#include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/FSCAssert.h"
 
 CInventoryController::CInventoryController(CMainWindowGlue* inMainWindow)
@@ -53,21 +54,44 @@ void CInventoryController::CountEntry()
 void CInventoryController::ReadFile()
 {
     const CInventoryGroup& group = GetGroup();
+    // The window's mode and entry state stay as they are while a file is read.
+    const std::uint16_t mode = mMainWindow->GetMode();
+    const std::uint16_t entryState = mMainWindow->GetEntryState();
 
-    CFSCLineReader reader(mFile.get());
-    char line[kEntryFieldSize];
-    while (reader.ReadLine(line, sizeof line))
+    CPendingScans pending;
+    try
     {
-        // An empty line is a plain barcode here and is counted like one.
-        const std::uint16_t barcodeType = GetBarcodeType(line);
-        if (!group.mAccepts[barcodeType])
-            throw CParseException(group.mExpectedNoun, group.mFoundNouns[barcodeType],
-                                  static_cast<std::int32_t>(reader.mLineNumber));
+        CFSCLineReader reader(mFile.get());
+        char line[kEntryFieldSize];
+        while (reader.ReadLine(line, sizeof line))
+        {
+            // An empty line is a plain barcode here and is counted like one.
+            const std::uint16_t barcodeType = GetBarcodeType(line);
+            if (!group.mAccepts[barcodeType])
+                throw CParseException(group.mExpectedNoun, group.mFoundNouns[barcodeType],
+                                      static_cast<std::int32_t>(reader.mLineNumber));
 
-        char display[kPreviousScanLength];
-        FormatPreviousScan(mMainWindow->GetMode(), mMainWindow->GetEntryState(), kEntryTypeBarcode,
-                           line, display);
-        AddPreviousScan(display);
-        ++mPrimaryCount;
+            pending.Add(mode, entryState, kEntryTypeBarcode, line, nullptr);
+            ++mPrimaryCount;
+        }
     }
+    catch (...)
+    {
+        // The lines read before the failure keep their display lines.
+        ShowPendingScans(pending);
+        throw;
+    }
+    ShowPendingScans(pending);
+}
+
+void CInventoryController::ShowPendingScans(CPendingScans& ioPending)
+{
+    ioPending.TakeOldestFirst(
+        [this](const CPendingScans::Scan& inScan)
+        {
+            char display[kPreviousScanLength];
+            FormatPreviousScan(inScan.mMode, inScan.mEntryState, inScan.mEntryType, inScan.mEntry,
+                               display);
+            AddPreviousScan(display);
+        });
 }

@@ -4,6 +4,8 @@
 
 #include "CrossPlatform/CController.h"
 
+class CPendingScans;
+
 /// What one group of barcode-collecting functions accepts and says.
 struct CInventoryGroup
 {
@@ -33,4 +35,8 @@ public:
 
 protected:
     virtual const CInventoryGroup& GetGroup() const = 0;
+
+private:
+    /// Formats the display lines that a re-reading left pending into the ring.
+    void ShowPendingScans(CPendingScans& ioPending);
 };

@@ -109,7 +109,9 @@ TEST_P(CirculationScanning, Run)
     EXPECT_EQ(session.Window().GetMode(), scanCase.mEndMode);
     EXPECT_EQ(session.Window().GetEntryState(), scanCase.mEndEntryState);
     if (scanCase.mTarget)
+    {
         EXPECT_EQ(session.Target(), *scanCase.mTarget);
+    }
     EXPECT_EQ(session.Window().GetFileWarning(), kNone16) << session.Window().EventsText();
 }
 
@@ -292,7 +294,7 @@ const ScanCase kLibraryCases[] = {
      .mResults = "++.",
      .mEndMode = kModeCheckOut,
      .mEndEntryState = kEntryStateTarget,
-     .mTarget = std::nullopt},
+     .mTarget = ""},
     {.mName = "DataFolderChangedWhileCopiesAreExpected",
      .mFunction = kFunctionLibraryCirculation,
      .mMode = kModeCheckOut,

@@ -127,7 +127,9 @@ void CheckCase(const fs::path& inFolder)
     EXPECT_EQ(session.Controller().mSecondaryCount, expected.mSecondary) << "checked";
     EXPECT_EQ(session.DisplayLines(), expected.mScans) << "checked";
     if (expected.mHasTarget)
+    {
         EXPECT_EQ(session.Target(), expected.mTarget) << "checked";
+    }
     EXPECT_EQ(session.DayFileBytes(), input) << "checking wrote to the file";
 
     // Chosen in the window: the same state, and a circulation file that
@@ -141,7 +143,9 @@ void CheckCase(const fs::path& inFolder)
     EXPECT_EQ(session.Controller().mPrimaryCount, expected.mPrimary) << "opened";
     EXPECT_EQ(session.Controller().mSecondaryCount, expected.mSecondary) << "opened";
     if (expected.mHasTarget)
+    {
         EXPECT_EQ(session.Target(), expected.mTarget) << "opened";
+    }
 
     std::string appended;
     if (isOpen && session.Controller().GetCommandCount() > 0)
