@@ -47,12 +47,9 @@ struct CStringEntry
     const char* mText;
 };
 
-// The entry warnings (123 to 148) live with the core's texts.
+// The entry warnings (123 to 148) live with the core's texts, the folder
+// choosers' titles with the File Locations dialog's rows.
 constexpr CStringEntry kStrings[] = {
-    {102, "Choose the Circulation data folder..."},
-    {103, "Choose the Inventory data folder..."},
-    {104, "Choose the Copies/Items data folder..."},
-    {105, "Choose the Patrons data folder..."},
     {107, "Check In"},
     {108, "Check Out"},
     {109, "Check Out to Patron"},
