@@ -287,70 +287,66 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
         return;
     }
 
-    if (mFile->Exists())
+    // Only a missing file is created, and every file is then opened and
+    // re-read: one that a failed look-up took for missing, or that another
+    // program made meanwhile, is continued at its end, never written over.
+    const bool existed = mFile->Exists();
+    // Erasing reports a new file it cannot have as a failed erase.
+    const bool raises = inCreateFailureRaises && !existed;
+    try
+    {
+        if (!existed)
+            mFile->Create();
+        mFile->Open();
+    }
+    catch (...)
+    {
+        mFile->Close();
+        if (raises)
+            throw;
+        // A folder that cannot be written is a file that cannot be opened:
+        // the operator is told, and the program goes on without a file.
+        reportNotOpened();
+    }
+
+    if (mFile->IsOpen())
     {
         try
         {
-            mFile->Open();
+            ReadFile();
+        }
+        catch (const CParseException& exception)
+        {
+            mPrimaryCount = 0;
+            mSecondaryCount = 0;
+            mFile->Close();
+            mMainWindow->ShowFileWarning(kFileWarningCorrupt);
+            mMainWindow->ShowParseError(exception);
         }
         catch (...)
         {
-            reportNotOpened();
-        }
-
-        if (mFile->IsOpen())
-        {
-            try
-            {
-                ReadFile();
-            }
-            catch (const CParseException& exception)
-            {
-                mPrimaryCount = 0;
-                mSecondaryCount = 0;
-                mFile->Close();
-                mMainWindow->ShowFileWarning(kFileWarningCorrupt);
-                mMainWindow->ShowParseError(exception);
-            }
-            catch (...)
-            {
-                mPrimaryCount = 0;
-                mSecondaryCount = 0;
-                mFile->Close();
-                mMainWindow->ShowFileWarning(kFileWarningNotOpened);
-                mMainWindow->ShowMessage(kMessageCorrupt);
-            }
-        }
-
-        if (mFile->IsOpen())
-        {
-            try
-            {
-                mFile->Seek(kPositionEnd);
-            }
-            catch (...)
-            {
-                // Appending elsewhere than at the end would overwrite scans.
-                mFile->Close();
-                reportNotOpened();
-            }
+            mPrimaryCount = 0;
+            mSecondaryCount = 0;
+            mFile->Close();
+            if (raises)
+                throw;
+            mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+            mMainWindow->ShowMessage(kMessageCorrupt);
         }
     }
-    else
+
+    if (mFile->IsOpen())
     {
         try
         {
-            mFile->Create();
-            mFile->Open();
-            mFile->Seek(kPositionStart);
+            mFile->Seek(kPositionEnd);
         }
         catch (...)
         {
+            // Appending elsewhere than at the end would overwrite scans.
             mFile->Close();
-            if (inCreateFailureRaises)
+            if (raises)
                 throw;
-            // A folder that cannot be written is a file that cannot be opened:
-            // the operator is told, and the program goes on without a file.
             reportNotOpened();
         }
     }
