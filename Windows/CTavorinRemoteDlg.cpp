@@ -26,6 +26,7 @@
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
 #include "Windows/CScanEntryEdit.h"
+#include "Windows/CWarningSound.h"
 
 namespace
 {
@@ -106,6 +107,7 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
 
     CreateControls();
     CreateMenu();
+    mWarningSound = new CWarningSound(this);
     setWindowIcon(CPictures::ProgramIcon());
 
     // Under the second field as laid out; one field higher in single-field states.
@@ -547,7 +549,7 @@ void CTavorinRemoteDlg::StartOver()
 void CTavorinRemoteDlg::Beep()
 {
     ++mBeepCount;
-    QApplication::beep();
+    mWarningSound->Play();
 }
 
 void CTavorinRemoteDlg::UpdatePreviousScans()

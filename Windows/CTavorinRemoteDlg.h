@@ -19,6 +19,7 @@
 class CController;
 class CMainWindowGlue;
 class CScanEntryEdit;
+class CWarningSound;
 class QButtonGroup;
 class QLabel;
 class QMenuBar;
@@ -84,6 +85,7 @@ public:
     QColor GetStripeColor() const { return mStripeColor; }
     QColor GetPaleStripeColor() const { return mPaleStripeColor; }
     int GetBeepCount() const { return mBeepCount; }
+    CWarningSound* GetWarningSound() const { return mWarningSound; }
     QWidget* GetControl(std::uint16_t inId) const;
     QMenuBar* GetMenuBar() const { return mMenuBar; }
     // Dialog units to pixels, from the font's average character size.
@@ -144,5 +146,6 @@ private:
     int mBaseUnitX = 0; // average character width
     int mBaseUnitY = 0; // character height
     int mBeepCount = 0;
+    CWarningSound* mWarningSound = nullptr;
     std::optional<CFSCException> mFailure;
 };

@@ -2,15 +2,23 @@
 # Sourced by scripts/run and scripts/test: the Debian packages the build, the
 # tests and the desktop window need, installed only when some are missing.
 
-# compiler and build, unit tests, Qt window, benchmarks, fuzzers (clang's
-# libFuzzer runtime), window tests on a virtual X display
+# compiler and build, unit tests, Qt window with its warning sound (Qt
+# Multimedia, whose library carries the playback plugins), the icon's renderer
+# (Qt SVG), benchmarks, fuzzers (clang's libFuzzer runtime), window tests on a
+# virtual X display, a sound server with a null output for the sound's tests,
+# the package and its checks (dpkg-shlibdeps, the desktop entry's and the man
+# page's checkers)
 CORVALE_PACKAGES=(
     g++ cmake ninja-build
     libgtest-dev libgmock-dev
     qt6-base-dev
+    qt6-multimedia-dev libqt6multimedia6
+    qt6-svg-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool
+    pulseaudio
+    dpkg-dev desktop-file-utils groff-base
 )
 
 # Prints the packages of the list above that are not installed, one a line.
