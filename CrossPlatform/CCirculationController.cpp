@@ -7,6 +7,7 @@
 #include "CrossPlatform/CFSCLineReader.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/CParseException.h"
+#include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/FSCAssert.h"
 
 CCirculationController::CCirculationController(CMainWindowGlue* inMainWindow)
@@ -69,66 +70,97 @@ void CCirculationController::ReadFile()
     const CCirculationGrammar& grammar = GetGrammar();
     mRememberedCheckOutMode = kModeCheckOut;
 
-    CFSCLineReader reader(mFile.get());
-    std::uint16_t state = 0;
-    char line[kEntryFieldSize];
-    while (reader.ReadLine(line, sizeof line))
+    CPendingScans pending;
+    try
     {
-        const std::uint16_t token = GetLineToken(line);
-
-        bool ruleFound = false;
-        std::uint16_t action = kActionNone;
-        for (std::size_t i = 0; i < grammar.mRuleCount; ++i)
+        CFSCLineReader reader(mFile.get());
+        std::uint16_t state = 0;
+        const CParseRule* lastRule = nullptr;
+        char line[kEntryFieldSize];
+        while (reader.ReadLine(line, sizeof line))
         {
-            const CParseRule& rule = grammar.mRules[i];
-            if (rule.mState == state && rule.mToken == token)
-            {
-                state = rule.mNextState;
-                action = rule.mAction;
-                ruleFound = true;
-                break;
-            }
-        }
-        FSC_ASSERT_TRUE(ruleFound);
+            const std::uint16_t token = GetLineToken(line);
 
-        PerformAction(action, token, line, static_cast<std::int32_t>(reader.mLineNumber));
+            // Lines come in runs (copy after copy): the rule of the line before
+            // is the first match again when state and token are the same.
+            if (lastRule == nullptr || lastRule->mState != state || lastRule->mToken != token)
+            {
+                lastRule = nullptr;
+                for (std::size_t i = 0; i < grammar.mRuleCount; ++i)
+                {
+                    const CParseRule& rule = grammar.mRules[i];
+                    if (rule.mState == state && rule.mToken == token)
+                    {
+                        lastRule = &rule;
+                        break;
+                    }
+                }
+            }
+            const bool ruleFound = lastRule != nullptr;
+            FSC_ASSERT_TRUE(ruleFound);
+            state = lastRule->mNextState;
+            const std::uint16_t action = lastRule->mAction;
+
+            PerformAction(action, token, line, static_cast<std::int32_t>(reader.mLineNumber),
+                          pending);
+        }
     }
+    catch (...)
+    {
+        // The lines read before the failure keep their display lines.
+        ShowPendingScans(pending);
+        throw;
+    }
+    ShowPendingScans(pending);
+}
+
+void CCirculationController::ShowPendingScans(CPendingScans& ioPending)
+{
+    // Each line is shown with the target it was read under; the target the
+    // file ended with stays.
+    char lastTarget[kEntryFieldSize];
+    std::memcpy(lastTarget, mTarget, kEntryFieldSize);
+    ioPending.TakeOldestFirst(
+        [this](const CPendingScans::Scan& inScan)
+        {
+            std::memcpy(mTarget, inScan.mTarget, kEntryFieldSize);
+            char display[kPreviousScanLength];
+            FormatPreviousScan(inScan.mMode, inScan.mEntryState, inScan.mEntryType, inScan.mEntry,
+                               display);
+            AddPreviousScan(display);
+        });
+    std::memcpy(mTarget, lastTarget, kEntryFieldSize);
 }
 
 void CCirculationController::PerformAction(std::uint16_t inAction, std::uint16_t inToken,
-                                           const char* inLine, std::int32_t inLineNumber)
+                                           const char* inLine, std::int32_t inLineNumber,
+                                           CPendingScans& ioPending)
 {
     const CCirculationGrammar& grammar = GetGrammar();
-    char display[kPreviousScanLength];
 
     switch (inAction)
     {
     case kActionNone:
         break;
     case kActionCheckInCommand:
-        FormatPreviousScan(kModeCheckIn, kEntryStateTarget, kEntryTypeCommand, inLine, display);
-        AddPreviousScan(display);
+        ioPending.Add(kModeCheckIn, kEntryStateTarget, kEntryTypeCommand, inLine, mTarget);
         break;
     case kActionCheckOutCommand:
-        FormatPreviousScan(mRememberedCheckOutMode, kEntryStateTarget, kEntryTypeCommand, inLine,
-                           display);
-        AddPreviousScan(display);
+        ioPending.Add(mRememberedCheckOutMode, kEntryStateTarget, kEntryTypeCommand, inLine,
+                      mTarget);
         break;
     case kActionTarget:
-        FormatPreviousScan(mRememberedCheckOutMode, kEntryStateTarget, kEntryTypeBarcode, inLine,
-                           display);
-        AddPreviousScan(display);
+        ioPending.Add(mRememberedCheckOutMode, kEntryStateTarget, kEntryTypeBarcode, inLine,
+                      mTarget);
         std::memcpy(mTarget, inLine, kEntryFieldSize);
         break;
     case kActionCheckIn:
-        FormatPreviousScan(kModeCheckIn, kEntryStateTarget, kEntryTypeBarcode, inLine, display);
-        AddPreviousScan(display);
+        ioPending.Add(kModeCheckIn, kEntryStateTarget, kEntryTypeBarcode, inLine, mTarget);
         ++mPrimaryCount;
         break;
     case kActionCheckOut:
-        FormatPreviousScan(mRememberedCheckOutMode, kEntryStateMaterial, kEntryTypeBarcode, inLine,
-                           display);
-        AddPreviousScan(display);
+        ioPending.Add(mRememberedCheckOutMode, kEntryStateMaterial, kEntryTypeBarcode, inLine,
+                      mTarget);
         ++mSecondaryCount;
         break;
     case kActionExpectCommand:

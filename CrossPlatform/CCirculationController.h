@@ -5,6 +5,8 @@
 
 #include "CrossPlatform/CController.h"
 
+class CPendingScans;
+
 /// One re-reading rule: in parse state mState, a line of token mToken moves
 /// to mNextState and performs mAction. The first matching rule wins.
 struct CParseRule
@@ -75,9 +77,14 @@ protected:
     /// The token of a line: check-out command, check-in command, then the
     /// barcode type. Updates the remembered check-out mode.
     std::uint16_t GetLineToken(const char* inLine);
+    /// Display lines go to ioPending, to be formatted once the file is read.
     void PerformAction(std::uint16_t inAction, std::uint16_t inToken, const char* inLine,
-                       std::int32_t inLineNumber);
+                       std::int32_t inLineNumber, CPendingScans& ioPending);
 
     char mTarget[kEntryFieldSize];
     std::uint16_t mRememberedCheckOutMode;
+
+private:
+    /// Formats the display lines that a re-reading left pending into the ring.
+    void ShowPendingScans(CPendingScans& ioPending);
 };

@@ -1,5 +1,6 @@
 #include "CrossPlatform/CController.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -477,13 +478,30 @@ void CController::AddPreviousScan(const char* inLine)
 
 void CController::GetCommandString(std::uint16_t inIndex, char* outCommand)
 {
+    std::memcpy(outCommand, GetCommandField(inIndex), kEntryFieldSize);
+}
+
+const char* CController::GetCommandField(std::uint16_t inIndex)
+{
     FSC_ASSERT_IN_RANGE(inIndex, 0, kCommandCount - 1);
-    std::memset(outCommand, 0, kEntryFieldSize);
-    std::snprintf(outCommand, kEntryFieldSize, "%s", kCommandStrings[inIndex]);
+    // Every line of a re-read circulation file is compared with the commands:
+    // their zero-filled fields are made once.
+    static const auto sCommandFields = []
+    {
+        std::array<std::array<char, kEntryFieldSize>, kCommandCount> fields{};
+        for (std::size_t i = 0; i < kCommandCount; ++i)
+            std::snprintf(fields[i].data(), kEntryFieldSize, "%s", kCommandStrings[i]);
+        return fields;
+    }();
+    return sCommandFields[inIndex].data();
 }
 
 bool CController::IsSameCommand(const char* inEntry, const char* inCommand)
 {
+    // Command lines are written in the table's spelling: a re-reading settles
+    // them without folding case.
+    if (std::memcmp(inEntry, inCommand, kEntryFieldSize) == 0)
+        return true;
     for (std::size_t position = 0; position < kEntryFieldSize; ++position)
     {
         if (ToUpper(static_cast<unsigned char>(inEntry[position])) !=

@@ -74,6 +74,8 @@ public:
     void GetPreviousScan(std::uint16_t inIndex, char* outLine) const;
 
     static void GetCommandString(std::uint16_t inIndex, char* outCommand);
+    /// The command's zero-filled field of 51 characters, without a copy.
+    static const char* GetCommandField(std::uint16_t inIndex);
     static bool IsSameCommand(const char* inEntry, const char* inCommand);
     static std::uint16_t GetBarcodeType(const char* inBarcode);
     static void MakeFileName(const char* inFileNameBase, char* outName);

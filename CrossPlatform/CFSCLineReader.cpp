@@ -52,20 +52,28 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
     std::uint32_t count = 0;
     bool isLineComplete = false;
 
-    // The scan works on locals and stores the position once per line.
+    // The scan works on locals and stores the position once per line. The
+    // test for a printable character comes first, as most bytes are; it
+    // also keeps the line ends out, which lie below the printable range.
     const unsigned char* cursor = reinterpret_cast<const unsigned char*>(mCursor);
-    std::uint32_t position = mPosition;
+    const unsigned char* const end =
+        reinterpret_cast<const unsigned char*>(mFileContent) + contentLength;
     do
     {
         const unsigned char byte = *cursor;
-        if (byte == kCarriageReturn)
+        if (byte >= kFirstPrintable && byte <= kLastPrintable)
+        {
+            // the length is tested before the character
+            if (count > lastIndex)
+                throw CParseException(kLineTooLongText, static_cast<std::int32_t>(mLineNumber));
+            outLineBuffer[count] = static_cast<char>(byte);
+            ++count;
+        }
+        else if (byte == kCarriageReturn)
         {
             // CR LF is one line end
-            if (position + 1 < contentLength && cursor[1] == kLineFeed)
-            {
+            if (cursor + 1 < end && cursor[1] == kLineFeed)
                 ++cursor;
-                ++position;
-            }
             isLineComplete = true;
         }
         else if (byte == kLineFeed)
@@ -74,21 +82,15 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
         }
         else
         {
-            // the length is tested before the character
             if (count > lastIndex)
                 throw CParseException(kLineTooLongText, static_cast<std::int32_t>(mLineNumber));
-            if (byte < kFirstPrintable || byte > kLastPrintable)
-                throw CParseException(kInvalidCharactersText,
-                                      static_cast<std::int32_t>(mLineNumber));
-            outLineBuffer[count] = static_cast<char>(byte);
-            ++count;
+            throw CParseException(kInvalidCharactersText, static_cast<std::int32_t>(mLineNumber));
         }
         ++cursor;
-        ++position;
-    } while (position < contentLength && !isLineComplete);
+    } while (cursor < end && !isLineComplete);
 
     mCursor = reinterpret_cast<const char*>(cursor);
-    mPosition = position;
+    mPosition = static_cast<std::uint32_t>(mCursor - mFileContent);
 
     if (!isLineComplete)
         throw CParseException(kPrematureEndText, static_cast<std::int32_t>(mLineNumber));
