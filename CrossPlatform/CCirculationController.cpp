@@ -136,8 +136,6 @@ void CCirculationController::PerformAction(std::uint16_t inAction, std::uint16_t
                                            const char* inLine, std::int32_t inLineNumber,
                                            CPendingScans& ioPending)
 {
-    const CCirculationGrammar& grammar = GetGrammar();
-
     switch (inAction)
     {
     case kActionNone:
@@ -164,11 +162,14 @@ void CCirculationController::PerformAction(std::uint16_t inAction, std::uint16_t
         ++mSecondaryCount;
         break;
     case kActionExpectCommand:
-        throw CParseException(grammar.mExpectCommand, grammar.mTokenNames[inToken], inLineNumber);
+        throw CParseException(GetGrammar().mExpectCommand, GetGrammar().mTokenNames[inToken],
+                              inLineNumber);
     case kActionExpectTarget:
-        throw CParseException(grammar.mExpectTarget, grammar.mTokenNames[inToken], inLineNumber);
+        throw CParseException(GetGrammar().mExpectTarget, GetGrammar().mTokenNames[inToken],
+                              inLineNumber);
     case kActionExpectMaterial:
-        throw CParseException(grammar.mExpectMaterial, grammar.mTokenNames[inToken], inLineNumber);
+        throw CParseException(GetGrammar().mExpectMaterial, GetGrammar().mTokenNames[inToken],
+                              inLineNumber);
     default:
         FSC_FAIL(unknownAction);
         break;
