@@ -13,6 +13,8 @@ CTavorinRemoteApp::CTavorinRemoteApp(int& ioArgc, char** ioArgv) : QApplication(
 {
     setApplicationName(QStringLiteral("Corvale Remote"));
     setApplicationVersion(QStringLiteral("3.0"));
+    // matches the installed corvale-remote.desktop, whose icon Wayland desktops show
+    setDesktopFileName(QStringLiteral("corvale-remote"));
     setWindowIcon(CPictures::ProgramIcon());
 }
 
