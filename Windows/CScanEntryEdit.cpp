@@ -36,6 +36,18 @@ public:
         return Acceptable;
     }
 };
+
+// A paste brings one scan: the text before its first line end. Dropping the
+// line ends instead would merge two scans into one barcode.
+QString FirstLine(const QString& inText)
+{
+    for (qsizetype i = 0; i < inText.size(); ++i)
+    {
+        if (inText.at(i) == QLatin1Char('\r') || inText.at(i) == QLatin1Char('\n'))
+            return inText.left(i);
+    }
+    return inText;
+}
 } // namespace
 
 CScanEntryEdit::CScanEntryEdit(QWidget* inParent) : QLineEdit(inParent)
@@ -67,7 +79,7 @@ void CScanEntryEdit::PasteFiltered()
     if (isReadOnly() || !isEnabled())
         return;
     // insert() replaces the selection and cuts to the room left
-    insert(Filter(QGuiApplication::clipboard()->text()));
+    insert(Filter(FirstLine(QGuiApplication::clipboard()->text())));
 }
 
 bool CScanEntryEdit::event(QEvent* inEvent)
@@ -134,7 +146,7 @@ void CScanEntryEdit::mouseReleaseEvent(QMouseEvent* inEvent)
         if (!isReadOnly() && isEnabled())
         {
             deselect();
-            insert(Filter(QGuiApplication::clipboard()->text(QClipboard::Selection)));
+            insert(Filter(FirstLine(QGuiApplication::clipboard()->text(QClipboard::Selection))));
         }
         inEvent->accept();
         return;

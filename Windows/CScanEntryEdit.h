@@ -15,8 +15,8 @@ public:
     static bool IsAllowed(QChar inCharacter);
     static QString Filter(const QString& inText);
 
-    // Inserts the clipboard's text at the cursor with the disallowed
-    // characters dropped, then cut to the room left.
+    // Inserts the first line of the clipboard's text at the cursor with the
+    // disallowed characters dropped, then cut to the room left.
     void PasteFiltered();
 
 protected:
