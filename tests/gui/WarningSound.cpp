@@ -52,9 +52,11 @@ private:
             environment.insert(QString::fromLatin1(name), folder);
         mServer.setProcessEnvironment(environment);
         mServer.setProcessChannelMode(QProcess::MergedChannels);
+        // -n: only the modules named here; a server left behind by a killed
+        // test leaves by itself once nobody uses it
         mServer.start(program,
                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--exit-idle-time=30"),
                        QStringLiteral("--load=module-null-sink"),
                        QStringLiteral("--load=module-native-protocol-unix socket=") + socket +
                            QStringLiteral(" auth-anonymous=1")});
