@@ -2,10 +2,43 @@
 
 #include <optional>
 
+#include <QEvent>
+#include <QTimer>
+
 #include "CrossPlatform/CFSCException.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
 #include "Windows/CTavorinRemoteDlg.h"
+
+namespace
+{
+// Start-up measurements (scripts/bench) set CORVALE_EXIT_WHEN_SHOWN: the run
+// then ends as soon as the window has been painted for the first time, which
+// is after its day's file has been re-read.
+class CExitWhenShown : public QObject
+{
+public:
+    explicit CExitWhenShown(CTavorinRemoteDlg& inWindow) : QObject(&inWindow), mWindow(inWindow)
+    {
+        inWindow.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* inWatched, QEvent* inEvent) override
+    {
+        if (inWatched == &mWindow && inEvent->type() == QEvent::Paint)
+        {
+            mWindow.removeEventFilter(this);
+            QTimer::singleShot(0, &mWindow,
+                               [this] { mWindow.done(CTavorinRemoteDlg::kResultExit); });
+        }
+        return false;
+    }
+
+private:
+    CTavorinRemoteDlg& mWindow;
+};
+} // namespace
 
 CTavorinRemoteDlg* CTavorinRemoteApp::sMainWindow = nullptr;
 
@@ -20,6 +53,8 @@ CTavorinRemoteApp::CTavorinRemoteApp(int& ioArgc, char** ioArgv) : QApplication(
 
 int CTavorinRemoteApp::Run()
 {
+    if (qEnvironmentVariableIsSet("CORVALE_EXIT_WHEN_SHOWN"))
+        return RunMainWindow([](CTavorinRemoteDlg& inWindow) { new CExitWhenShown(inWindow); });
     return RunMainWindow();
 }
 

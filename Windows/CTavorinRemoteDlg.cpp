@@ -484,6 +484,10 @@ void CTavorinRemoteDlg::ApplyColorSet(std::uint16_t inColorSet)
 
 void CTavorinRemoteDlg::ClearEntryWarning()
 {
+    // Cleared before every entry: a warning that is not shown needs no repaint,
+    // which a fast scanner would otherwise wait for at every scan.
+    if (mEntryWarningText->text().isEmpty() && mEntryWarningIcon->isHidden())
+        return;
     mEntryWarningText->clear();
     mEntryWarningIcon->hide();
     mEntryWarningText->repaint();
@@ -519,6 +523,9 @@ void CTavorinRemoteDlg::ShowFileWarning(std::uint16_t inFileWarning)
 
 void CTavorinRemoteDlg::ClearFileWarning()
 {
+    // Cleared at every recorded entry: as the entry warning above.
+    if (mFileWarningText->text().isEmpty() && mFileWarningIcon->isHidden())
+        return;
     mFileWarningText->clear();
     mFileWarningIcon->hide();
     mFileWarningText->repaint();
