@@ -1,23 +1,42 @@
-// corvale-bench-files FOLDER FUNCTION LINES: writes today's day's file of
-// FUNCTION (library-circulation or library-inventory) with LINES lines into
-// FOLDER and prints its path.
+// Files for the whole-process figures:
+//   corvale-bench-files FOLDER FUNCTION LINES
+//       writes today's day's file of FUNCTION (library-circulation or
+//       library-inventory) with LINES lines into FOLDER and prints its path;
+//   corvale-bench-files --preferences FUNCTION
+//       writes the preferences file into the current directory: the default
+//       folders under HOME, FUNCTION chosen in its first mode, the first-run
+//       welcome already given.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFunctionTable.h"
+#include "Windows/CPreferencesManager.h"
 #include "bench/CDayFileMaker.h"
 
 int main(int argc, char** argv)
 {
     std::uint16_t function = kNone16;
+    if (argc == 3 && std::strcmp(argv[1], "--preferences") == 0 &&
+        CFunctionTable::FindByName(argv[2], function))
+    {
+        Preferences preferences;
+        CPreferencesManager::SetDefaults(&preferences);
+        preferences.isFirstRun = 0;
+        preferences.lastFunction = function;
+        preferences.lastMode = kModeCheckIn;
+        CPreferencesManager::Save(&preferences);
+        return 0;
+    }
     if (argc != 4 || !CFunctionTable::FindByName(argv[2], function))
     {
-        std::fprintf(stderr, "usage: corvale-bench-files FOLDER FUNCTION LINES\n");
+        std::fprintf(stderr, "usage: corvale-bench-files FOLDER FUNCTION LINES\n"
+                             "       corvale-bench-files --preferences FUNCTION\n");
         return 2;
     }
     try
