@@ -307,8 +307,8 @@ template <class Attempt> void ForEveryCall(Attempt inAttempt)
             break;
         ASSERT_LT(n, 5000) << "the operation never completes";
     }
-    std::printf("[ faults   ] %ld calls, %ld faults injected\n", n - 1,
-                gFaultsInjected - injectedBefore);
+    std::printf("[ faults   ] %ld runs failing from another call, %ld calls failed or fell short\n",
+                n - 1, gFaultsInjected - injectedBefore);
 }
 
 // ---------------------------------------------------------------------------
