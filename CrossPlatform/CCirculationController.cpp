@@ -1,5 +1,6 @@
 #include "CrossPlatform/CCirculationController.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "CrossPlatform/CParseException.h"
 #include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCTexts.h"
 
 CCirculationController::CCirculationController(CMainWindowGlue* inMainWindow)
     : CController(inMainWindow), mTarget{}, mRememberedCheckOutMode(kModeCheckOut)
@@ -47,8 +49,43 @@ std::uint16_t CCirculationController::GetCheckOutCommandMode(const char* /*inLin
     return kModeCheckOut;
 }
 
+namespace
+{
+// True when inLine begins as one of the eleven commands does, letter case
+// aside as IsSameCommand sets it aside (only a to z fold). A line that does
+// not is no command of any function.
+bool CanBeCommand(const char* inLine)
+{
+    static const auto sCommandStarts = []
+    {
+        const auto toUpper = [](unsigned char inCharacter)
+        {
+            return (inCharacter >= 'a' && inCharacter <= 'z')
+                       ? static_cast<unsigned char>(inCharacter - 'a' + 'A')
+                       : inCharacter;
+        };
+        std::array<bool, 256> starts{};
+        for (const char* command : kCommandStrings)
+        {
+            for (std::size_t character = 0; character < starts.size(); ++character)
+            {
+                if (toUpper(static_cast<unsigned char>(character)) ==
+                    toUpper(static_cast<unsigned char>(command[0])))
+                    starts[character] = true;
+            }
+        }
+        return starts;
+    }();
+    return sCommandStarts[static_cast<unsigned char>(inLine[0])];
+}
+} // namespace
+
 std::uint16_t CCirculationController::GetLineToken(const char* inLine)
 {
+    // Most lines of a file are barcodes, told from commands by their first
+    // character before any comparison.
+    if (!CanBeCommand(inLine))
+        return static_cast<std::uint16_t>(kTokenPatron + GetBarcodeType(inLine));
     if (IsCheckOutCommand(inLine))
     {
         mRememberedCheckOutMode = GetCheckOutCommandMode(inLine);

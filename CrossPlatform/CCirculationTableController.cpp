@@ -1,12 +1,10 @@
 #include "CrossPlatform/CCirculationTableController.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/FSCAssert.h"
-#include "CrossPlatform/FSCTexts.h"
 
 namespace
 {
@@ -23,35 +21,6 @@ const CCirculationMode kNoMode = {
     "",
     "",
 };
-
-// True when inLine begins as one of the commands does, letter case aside as
-// IsSameCommand sets it aside (only a to z fold).
-bool CanBeCommand(const char* inLine)
-{
-    static const auto sCommandStarts = []
-    {
-        const auto toUpper = [](unsigned char inCharacter)
-        {
-            return (inCharacter >= 'a' && inCharacter <= 'z')
-                       ? static_cast<unsigned char>(inCharacter - 'a' + 'A')
-                       : inCharacter;
-        };
-        std::array<bool, 256> starts{};
-        for (const char* command : kCommandStrings)
-        {
-            for (std::size_t character = 0; character < starts.size(); ++character)
-            {
-                if (toUpper(static_cast<unsigned char>(character)) ==
-                    toUpper(static_cast<unsigned char>(command[0])))
-                {
-                    starts[character] = true;
-                }
-            }
-        }
-        return starts;
-    }();
-    return sCommandStarts[static_cast<unsigned char>(inLine[0])];
-}
 
 } // namespace
 
@@ -287,12 +256,6 @@ void CCirculationTableController::GetCommand(std::uint16_t inIndex, CommandEntry
 std::uint16_t CCirculationTableController::FindCommandMode(const char* inLine)
 {
     FSC_ASSERT_NOT_NULL(inLine);
-    // Every line of a re-read file is tested: most are barcodes, told apart
-    // by their first character before any comparison.
-    if (!CanBeCommand(inLine))
-    {
-        return kNone16;
-    }
     const CCirculationTables& tables = GetTables();
     for (std::uint16_t index = 0; index < tables.mCommandCount; ++index)
     {

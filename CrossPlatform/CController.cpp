@@ -515,13 +515,14 @@ std::uint16_t CController::GetBarcodeType(const char* inBarcode)
 {
     FSC_ASSERT_NOT_NULL(inBarcode);
 
-    const std::size_t length = std::strlen(inBarcode);
-    if (length == 0)
+    // One pass that finds the end on its way: every line of a re-read file is
+    // typed, and most are longer than any typed barcode.
+    const auto first = static_cast<unsigned char>(inBarcode[0]);
+    if (first == '\0')
         return kBarcodeTypeOther;
 
     std::uint16_t result = kBarcodeTypeOther;
     std::size_t position = 0;
-    const auto first = static_cast<unsigned char>(inBarcode[0]);
     if (!IsDecimalDigit(first))
     {
         switch (ToUpper(first))
@@ -539,19 +540,18 @@ std::uint16_t CController::GetBarcodeType(const char* inBarcode)
             break;
         }
         position = 1;
-        while (position < length && inBarcode[position] == ' ')
+        while (inBarcode[position] == ' ')
             ++position;
     }
 
-    const std::size_t remaining = length - position;
-    if (remaining == 0 || remaining > 7)
-        return kBarcodeTypeOther;
-    for (; position < length; ++position)
+    // 1 to 7 digits, then the end
+    std::size_t digits = 0;
+    for (; inBarcode[position] != '\0'; ++position, ++digits)
     {
-        if (!IsDecimalDigit(static_cast<unsigned char>(inBarcode[position])))
+        if (digits == 7 || !IsDecimalDigit(static_cast<unsigned char>(inBarcode[position])))
             return kBarcodeTypeOther;
     }
-    return result;
+    return digits == 0 ? kBarcodeTypeOther : result;
 }
 
 void CController::MakeFileName(const char* inFileNameBase, char* outName)

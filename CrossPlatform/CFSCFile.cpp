@@ -299,7 +299,10 @@ char* CFSCFile::ReadAllContents(std::int32_t& outLength)
     std::unique_ptr<char[]> fileContents(
         new (std::nothrow) char[static_cast<std::size_t>(fileLength) + 1]);
     FSC_ASSERT_NOT_NULL(fileContents.get());
-    std::memset(fileContents.get(), 0, static_cast<std::size_t>(fileLength) + 1);
+    // The read fills every byte before the terminator, or raises below and
+    // the buffer goes: only the terminator needs zeroing, not a day's file
+    // of a million lines.
+    fileContents[static_cast<std::size_t>(fileLength)] = '\0';
     if (fileLength == 0)
         return fileContents.release();
 

@@ -49,27 +49,32 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
         return false;
 
     std::memset(outLineBuffer, 0, inLineBufferLength);
-    std::uint32_t count = 0;
-    bool isLineComplete = false;
 
-    // The scan works on locals and stores the position once per line. The
-    // test for a printable character comes first, as most bytes are; it
-    // also keeps the line ends out, which lie below the printable range.
+    // The scan works on locals and stores the position once per line. Most
+    // bytes are printable characters: their run is measured first, never
+    // beyond one character too many, and copied at once. The byte that ends
+    // it is a line end, an invalid character or the end of the contents.
     const unsigned char* cursor = reinterpret_cast<const unsigned char*>(mCursor);
     const unsigned char* const end =
         reinterpret_cast<const unsigned char*>(mFileContent) + contentLength;
-    do
+    const std::size_t longestRun = std::size_t{lastIndex} + 2;
+    const unsigned char* const runLimit =
+        static_cast<std::size_t>(end - cursor) > longestRun ? cursor + longestRun : end;
+    const unsigned char* runEnd = cursor;
+    while (runEnd < runLimit && *runEnd >= kFirstPrintable && *runEnd <= kLastPrintable)
+        ++runEnd;
+    const std::uint32_t count = static_cast<std::uint32_t>(runEnd - cursor);
+    // the length is tested before the character
+    if (count > lastIndex + 1)
+        throw CParseException(kLineTooLongText, static_cast<std::int32_t>(mLineNumber));
+    std::memcpy(outLineBuffer, cursor, count);
+    cursor = runEnd;
+
+    bool isLineComplete = false;
+    if (cursor < end)
     {
         const unsigned char byte = *cursor;
-        if (byte >= kFirstPrintable && byte <= kLastPrintable)
-        {
-            // the length is tested before the character
-            if (count > lastIndex)
-                throw CParseException(kLineTooLongText, static_cast<std::int32_t>(mLineNumber));
-            outLineBuffer[count] = static_cast<char>(byte);
-            ++count;
-        }
-        else if (byte == kCarriageReturn)
+        if (byte == kCarriageReturn)
         {
             // CR LF is one line end
             if (cursor + 1 < end && cursor[1] == kLineFeed)
@@ -87,7 +92,7 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
             throw CParseException(kInvalidCharactersText, static_cast<std::int32_t>(mLineNumber));
         }
         ++cursor;
-    } while (cursor < end && !isLineComplete);
+    }
 
     mCursor = reinterpret_cast<const char*>(cursor);
     mPosition = static_cast<std::uint32_t>(mCursor - mFileContent);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "CrossPlatform/FSCTypes.h"
 
@@ -25,9 +26,24 @@ public:
     CPendingScans();
 
     /// inEntry and inTarget are zero-filled fields of 51 characters; a null
-    /// target names none. The oldest of fourteen is dropped.
+    /// target names none. The oldest of fourteen is dropped. Inline: it runs
+    /// for every line of a re-read file.
     void Add(std::uint16_t inMode, std::uint16_t inEntryState, std::uint16_t inEntryType,
-             const char* inEntry, const char* inTarget);
+             const char* inEntry, const char* inTarget)
+    {
+        Scan& scan = mScans[mNext];
+        scan.mMode = inMode;
+        scan.mEntryState = inEntryState;
+        scan.mEntryType = inEntryType;
+        std::memcpy(scan.mEntry, inEntry, kEntryFieldSize);
+        if (inTarget != nullptr)
+            std::memcpy(scan.mTarget, inTarget, kEntryFieldSize);
+        else
+            std::memset(scan.mTarget, 0, kEntryFieldSize);
+        mNext = mNext + 1 < kPreviousScanCount ? mNext + 1 : 0;
+        if (mCount < kPreviousScanCount)
+            ++mCount;
+    }
 
     /// Hands each pending line to inShow, oldest first, and empties the list.
     template <class Show> void TakeOldestFirst(Show inShow)
