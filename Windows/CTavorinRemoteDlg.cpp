@@ -205,6 +205,9 @@ void CTavorinRemoteDlg::CreateControls()
         {
             auto* line = static_cast<QLabel*>(widget);
             line->setAutoFillBackground(true);
+            // Its size never changes: a new text at every scan then asks the
+            // window for no new layout.
+            line->setFixedSize(geometry.size());
             line->setAccessibleName(QStringLiteral("Previous scan %1").arg(previousScan + 1));
             mPreviousScans[previousScan++] = line;
         }
