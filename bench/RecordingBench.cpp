@@ -72,7 +72,7 @@ double SecondsSince(std::chrono::steady_clock::time_point inStart)
 // inLeadingEntries are scanned before timing starts. Each iteration times one
 // HandleEntry and, beside it, the floor with the same bytes, in turns first
 // and second, so that both meet the disk in the same state; the floor's mean
-// is the counter "floor" (seconds).
+// is the counter "floor" (seconds), the repetition's ratio the counter "ratio".
 void RecordThroughHandleEntry(benchmark::State& ioState, std::uint16_t inFunction,
                               std::uint16_t inMode,
                               const std::vector<std::string>& inLeadingEntries)
@@ -96,6 +96,7 @@ void RecordThroughHandleEntry(benchmark::State& ioState, std::uint16_t inFunctio
 
     const std::vector<std::string> barcodes = MakeBarcodes();
     std::size_t next = 0;
+    double seconds = 0;
     double floorSeconds = 0;
     bool isRecorded = true;
     for (auto _ : ioState)
@@ -110,7 +111,9 @@ void RecordThroughHandleEntry(benchmark::State& ioState, std::uint16_t inFunctio
         }
         const auto start = std::chrono::steady_clock::now();
         isRecorded = controller->HandleEntry(barcode.c_str()) && isRecorded;
-        ioState.SetIterationTime(SecondsSince(start));
+        const double iterationSeconds = SecondsSince(start);
+        ioState.SetIterationTime(iterationSeconds);
+        seconds += iterationSeconds;
         if (!isFloorFirst)
         {
             const auto floorStart = std::chrono::steady_clock::now();
@@ -123,6 +126,9 @@ void RecordThroughHandleEntry(benchmark::State& ioState, std::uint16_t inFunctio
         ioState.SkipWithError("a recording failed");
     ioState.counters["floor"] =
         benchmark::Counter(floorSeconds, benchmark::Counter::kAvgIterations);
+    // Paired in each repetition: the median of these is steadier than the
+    // ratio of two medians when the disk's pace wanders.
+    ioState.counters["ratio"] = floorSeconds > 0 ? seconds / floorSeconds : 0;
 }
 
 void Recording_Inventory(benchmark::State& ioState)
@@ -139,7 +145,7 @@ void Recording_CheckOut(benchmark::State& ioState)
 } // namespace
 
 // A fixed count per repetition keeps the run short.
-constexpr int kRecordings = 200;
+constexpr int kRecordings = 400;
 BENCHMARK(Recording_Inventory)
     ->Iterations(kRecordings)
     ->UseManualTime()
