@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,22 +24,23 @@ namespace
 
 struct CDayFile
 {
+    int mDay; // of March 2024: each length of file is another day's
     std::string mPath;
     CDayFileMaker::Counts mCounts;
 };
 
 // One folder for the process, HOME and current directory, so that OpenFile
-// finds the files through the preferences as the window does. Each file is
-// made once and shared by the subject and its floor.
+// finds the files through the preferences in the default data folder, as the
+// window does. Each file is made once and shared by the subject and its floor.
 const CDayFile& GetDayFile(std::uint16_t inFunction, std::size_t inLineCount)
 {
     static CBenchFolder sFolder;
     static std::map<std::pair<std::uint16_t, std::size_t>, CDayFile> sFiles;
+    static std::map<std::size_t, int> sDays;
     static bool sIsPrepared = false;
     if (!sIsPrepared)
     {
         sFolder.BecomeHomeAndCurrentDirectory();
-        CFSCPlatform::PinDate(2024, 3, 5);
         sIsPrepared = true;
     }
 
@@ -49,13 +49,12 @@ const CDayFile& GetDayFile(std::uint16_t inFunction, std::size_t inLineCount)
     if (found != sFiles.end())
         return found->second;
 
-    // A folder per length: the day's file name is the function's alone.
-    const std::string folder = sFolder.DefaultDataFolder() + std::to_string(inLineCount) + "/";
-    std::filesystem::create_directories(folder);
+    CDayFile file;
+    file.mDay = sDays.emplace(inLineCount, static_cast<int>(sDays.size()) + 1).first->second;
+    CFSCPlatform::PinDate(2024, 3, file.mDay);
     char name[kFileNameSize];
     CController::MakeFileName(CFunctionTable::Get(inFunction).mFileNameBase, name);
-    CDayFile file;
-    file.mPath = folder + name;
+    file.mPath = sFolder.DefaultDataFolder() + name;
     CDayFileMaker::WriteFile(file.mPath,
                              CDayFileMaker::MakeLines(inFunction, inLineCount, file.mCounts));
     return sFiles.emplace(key, file).first->second;
@@ -65,13 +64,12 @@ void ReRead(benchmark::State& ioState, std::uint16_t inFunction)
 {
     const std::size_t lineCount = static_cast<std::size_t>(ioState.range(0));
     const CDayFile& file = GetDayFile(inFunction, lineCount);
-    const std::string folder = file.mPath.substr(0, file.mPath.rfind('/') + 1);
+    CFSCPlatform::PinDate(2024, 3, file.mDay);
 
     CHeadlessWindow window(inFunction, kModeCheckIn);
     std::unique_ptr<CController> controller =
         CFunctionTable::CreateController(inFunction, window.GetGlue());
     window.SetController(controller.get());
-    controller->SetDataFolder(folder.c_str());
     for (auto _ : ioState)
         controller->OpenFile();
 

@@ -25,7 +25,7 @@ namespace
 
 constexpr std::size_t kBarcodeCount = 1024;
 
-// Distinct 13-character barcodes as zero-filled entry fields.
+// Distinct 13-character barcodes, plain numbers: copies in both functions.
 std::vector<std::string> MakeBarcodes()
 {
     std::vector<std::string> barcodes;
