@@ -1,7 +1,9 @@
 #include "Windows/CPreferencesManager.h"
 
 #include <cstring>
+#include <ctime>
 
+#include "CrossPlatform/CFSCException.h"
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/FSCAssert.h"
@@ -67,6 +69,30 @@ void ToBytes(const Preferences* inPreferences, unsigned char* outBytes)
     std::memcpy(outBytes + kOffsetReserved2, inPreferences->reserved2,
                 sizeof inPreferences->reserved2);
 }
+// Another running copy holds the file only for the moment of its own load or
+// save: wait a little for it rather than take the defaults (a second copy
+// started then would come up in the wrong function, or greet the operator).
+void OpenWhenFree(CFSCFile& ioFile)
+{
+    constexpr int kAttempts = 40;
+    constexpr long kPauseNanoseconds = 5'000'000;
+    for (int attempt = 1;; ++attempt)
+    {
+        try
+        {
+            ioFile.Open();
+            return;
+        }
+        catch (const CFSCException&)
+        {
+            if (attempt == kAttempts || !ioFile.Exists())
+                throw;
+        }
+        const timespec pause{0, kPauseNanoseconds};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 } // namespace
 
 void CPreferencesManager::Load(Preferences* outPreferences)
@@ -79,7 +105,7 @@ void CPreferencesManager::Load(Preferences* outPreferences)
         CFSCFile file(kPreferencesFileName);
         if (!file.Exists())
             file.Create();
-        file.Open();
+        OpenWhenFree(file);
         unsigned char bytes[kPreferencesSize];
         file.Read(bytes, kPreferencesSize);
         Preferences local;
@@ -102,7 +128,7 @@ void CPreferencesManager::Save(Preferences* ioPreferences)
         CFSCFile file(kPreferencesFileName);
         if (!file.Exists())
             file.Create();
-        file.Open();
+        OpenWhenFree(file);
         Validate(ioPreferences);
         unsigned char bytes[kPreferencesSize];
         ToBytes(ioPreferences, bytes);

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,37 @@ TEST_F(PreferencesTest, AFileHeldByAnotherWriterGivesDefaultsAndIsNotChanged)
     holder.Close();
     CPreferencesManager::Load(&preferences);
     EXPECT_EQ(preferences.lastFunction, 4);
+}
+
+TEST_F(PreferencesTest, AFileHeldForAMomentByAnotherCopyIsWaitedFor)
+{
+    SetFile(FileBytes(0, 7, 2));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Another copy of the program in the middle of its own load or save.
+        CFSCFile holder(kPreferencesFileName);
+        holder.Open();
+        const char held = 'h';
+        if (write(ready[1], &held, 1) != 1)
+            _exit(1);
+        usleep(60'000);
+        _exit(0);
+    }
+    close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(preferences.lastFunction, 7);
+    EXPECT_EQ(preferences.lastMode, 2);
 }
 
 TEST_F(PreferencesTest, NullRecordsAreIgnoredAndDefaultsRefuseThem)
