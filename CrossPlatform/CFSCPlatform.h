@@ -9,9 +9,9 @@ class CFSCPlatform
 public:
     struct Date
     {
-        int mYear;   // with the century
-        int mMonth;  // 1 to 12
-        int mDay;    // 1 to 31
+        int mYear;  // with the century
+        int mMonth; // 1 to 12
+        int mDay;   // 1 to 31
     };
 
     static Date GetLocalDate();

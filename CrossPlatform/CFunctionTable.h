@@ -12,8 +12,8 @@ class CMainWindowGlue;
 struct CFunctionInfo
 {
     std::uint16_t mFunction;
-    const char* mName;            // command-line name, e.g. "library-circulation"
-    const char* mFileNameBase;    // e.g. "LibraryCirculation"
+    const char* mName;         // command-line name, e.g. "library-circulation"
+    const char* mFileNameBase; // e.g. "LibraryCirculation"
     std::uint16_t mFolderKind;
     std::uint16_t mModeCount;     // 2 library, 3 textbook and asset, 1 otherwise
     const char* mPrimaryFormat;   // e.g. "Checkins: %d"

@@ -9,11 +9,11 @@ class CPendingScans;
 /// What one group of barcode-collecting functions accepts and says.
 struct CInventoryGroup
 {
-    bool mAccepts[4];                   // by barcode type
-    std::uint16_t mEntryWarning;        // for a refused non-empty entry
-    const char* mDisplayFormat;         // e.g. "Copy %s scanned"
-    const char* mExpectedNoun;          // e.g. "Copy"
-    const char* mFoundNouns[4];         // by barcode type, for refused lines
+    bool mAccepts[4];            // by barcode type
+    std::uint16_t mEntryWarning; // for a refused non-empty entry
+    const char* mDisplayFormat;  // e.g. "Copy %s scanned"
+    const char* mExpectedNoun;   // e.g. "Copy"
+    const char* mFoundNouns[4];  // by barcode type, for refused lines
 };
 
 /// Base of the inventory, copies/items and scan patrons controllers: no
@@ -25,8 +25,7 @@ public:
 
     std::uint16_t GetFolderKind() override;
     void FormatPreviousScan(std::uint16_t inMode, std::uint16_t inEntryState,
-                            std::uint16_t inEntryType, const char* inEntry,
-                            char* outLine) override;
+                            std::uint16_t inEntryType, const char* inEntry, char* outLine) override;
     bool IsValidEntry(const char* inBarcode) override;
     void ReportInvalidEntry(const char* inBarcode) override;
     void CountEntry() override;

@@ -15,20 +15,18 @@ void AssertNotZero(const char* inCondition, std::int32_t inValue, const char* in
 void AssertZero(const char* inCondition, std::int32_t inValue, const char* inFile, long inLine);
 void AssertInRange(const char* inCondition, std::int32_t inValue, std::int32_t inLowest,
                    std::int32_t inHighest, const char* inFile, long inLine);
-void AssertNotNull(const char* inCondition, const void* inPointer, const char* inFile,
-                   long inLine);
+void AssertNotNull(const char* inCondition, const void* inPointer, const char* inFile, long inLine);
 
 #define FSC_ASSERT_FALSE(cond) AssertFalse(#cond, static_cast<bool>(cond), __FILE__, __LINE__)
 #define FSC_ASSERT_TRUE(cond) AssertTrue(#cond, static_cast<bool>(cond), __FILE__, __LINE__)
-#define FSC_ASSERT_NOT_ZERO(value)                                                             \
+#define FSC_ASSERT_NOT_ZERO(value)                                                                 \
     AssertNotZero(#value, static_cast<std::int32_t>(value), __FILE__, __LINE__)
-#define FSC_ASSERT_ZERO(value)                                                                 \
+#define FSC_ASSERT_ZERO(value)                                                                     \
     AssertZero(#value, static_cast<std::int32_t>(value), __FILE__, __LINE__)
 // 16-bit enumerations widen without sign, so a 16-bit -1 reports as 65535.
-#define FSC_ASSERT_IN_RANGE(value, lowest, highest)                                            \
-    AssertInRange(#value, static_cast<std::int32_t>(value), (lowest), (highest), __FILE__,      \
-                  __LINE__)
-#define FSC_ASSERT_NOT_NULL(pointer)                                                           \
+#define FSC_ASSERT_IN_RANGE(value, lowest, highest)                                                \
+    AssertInRange(#value, static_cast<std::int32_t>(value), (lowest), (highest), __FILE__, __LINE__)
+#define FSC_ASSERT_NOT_NULL(pointer)                                                               \
     AssertNotNull(#pointer, static_cast<const void*>(pointer), __FILE__, __LINE__)
 // For the default branch of a selection: reaching it fails at once.
 #define FSC_FAIL(name) AssertFalse(#name, true, __FILE__, __LINE__)

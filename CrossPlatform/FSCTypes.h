@@ -7,12 +7,12 @@
 // fixed, zero-filled fields of the sizes below.
 
 constexpr std::size_t kMaxEntryLength = 50;
-constexpr std::size_t kEntryFieldSize = 51;      // an entry or a command
-constexpr std::size_t kLineFieldSize = 53;       // an entry with CR LF
-constexpr std::size_t kPreviousScanLength = 60;  // a display line
+constexpr std::size_t kEntryFieldSize = 51;     // an entry or a command
+constexpr std::size_t kLineFieldSize = 53;      // an entry with CR LF
+constexpr std::size_t kPreviousScanLength = 60; // a display line
 constexpr std::size_t kPreviousScanCount = 13;
 constexpr std::size_t kFileNameSize = 256;
-constexpr std::size_t kPathSize = 1024;          // a path or a message
+constexpr std::size_t kPathSize = 1024; // a path or a message
 
 // Entry types
 constexpr std::uint16_t kEntryTypeBarcode = 0;
@@ -92,4 +92,4 @@ constexpr std::uint16_t kFolderKindCopies = 2;
 constexpr std::uint16_t kFolderKindPatrons = 3;
 constexpr std::uint16_t kFolderKindCount = 4;
 
-constexpr std::uint16_t kNone16 = 65535;  // no function, mode, state yet
+constexpr std::uint16_t kNone16 = 65535; // no function, mode, state yet

@@ -11,12 +11,12 @@ constexpr const char* kPreferencesFileName = "./CorvaleRemote2.DAT";
 /// little-endian at these offsets.
 struct Preferences
 {
-    std::uint8_t isFirstRun;        // 0
-    std::uint8_t reserved1[15];     // 1
-    std::uint16_t lastFunction;     // 16
-    std::uint16_t lastMode;         // 18
-    char dataFolder[kFolderKindCount][kPathSize];  // 20
-    std::uint8_t reserved2[12268];  // 4116
+    std::uint8_t isFirstRun;                      // 0
+    std::uint8_t reserved1[15];                   // 1
+    std::uint16_t lastFunction;                   // 16
+    std::uint16_t lastMode;                       // 18
+    char dataFolder[kFolderKindCount][kPathSize]; // 20
+    std::uint8_t reserved2[12268];                // 4116
 };
 static_assert(sizeof(Preferences) == kPreferencesSize);
 
