@@ -48,11 +48,17 @@ bool JoinPath(const char* inFolder, const char* inName, char* outPath)
 {
     const std::size_t folderLength = std::strlen(inFolder);
     const bool needsSeparator = folderLength > 0 && inFolder[folderLength - 1] != '/';
-    const std::size_t pathLength = folderLength + (needsSeparator ? 1 : 0) + std::strlen(inName);
+    const std::size_t nameLength = std::strlen(inName);
+    const std::size_t pathLength = folderLength + (needsSeparator ? 1 : 0) + nameLength;
     if (pathLength > kPathSize - 1)
         return false;
+    // The length is checked above, so the pieces are copied as they are.
     std::memset(outPath, 0, kPathSize);
-    std::snprintf(outPath, kPathSize, "%s%s%s", inFolder, needsSeparator ? "/" : "", inName);
+    std::memcpy(outPath, inFolder, folderLength);
+    std::size_t at = folderLength;
+    if (needsSeparator)
+        outPath[at++] = '/';
+    std::memcpy(outPath + at, inName, nameLength);
     return true;
 }
 
