@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "CrossPlatform/CFSCSystemCalls.h"
 #include "CrossPlatform/FSCAssert.h"
@@ -340,6 +341,67 @@ void CFSCFile::Write(const void* inBuffer, std::uint32_t inBufferSize)
         WriteFully(mFileHandle, static_cast<const char*>(inBuffer), inBufferSize);
     FSC_ASSERT_TRUE(numBytesWritten == inBufferSize);
     Flush();
+}
+
+void CFSCFile::Replace(const void* inBuffer, std::uint32_t inBufferSize)
+{
+    FSC_ASSERT_NOT_NULL(inBuffer);
+    FSC_ASSERT_NOT_ZERO(inBufferSize);
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+
+    // What lies beyond the new bytes stays.
+    std::int32_t length = 0;
+    const std::unique_ptr<char[]> contents(ReadAllContents(length));
+    const char* const buffer = static_cast<const char*>(inBuffer);
+    std::vector<char> bytes(buffer, buffer + inBufferSize);
+    if (static_cast<std::uint32_t>(length) > inBufferSize)
+        bytes.insert(bytes.end(), contents.get() + inBufferSize, contents.get() + length);
+
+    char newName[kPathSize] = {};
+    const int nameLength = std::snprintf(newName, sizeof newName, "%s.new", mFileName);
+    const bool isNameTooLong = nameLength < 0 || nameLength >= static_cast<int>(kPathSize);
+    FSC_ASSERT_FALSE(isNameTooLong);
+
+    // The new file gets the old one's permissions. One left behind by a save
+    // that did not finish is written over.
+    struct stat info = {};
+    const mode_t mode = Calls().fstat(mFileHandle, &info) == 0 ? (info.st_mode & 0777) : 0666;
+    const int newFileHandle = RetryOnInterrupt(
+        [&]
+        {
+            return Calls().open(
+                newName, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        });
+    FSC_ASSERT_FALSE(newFileHandle == kNotOpen);
+
+    // On the device before it takes the name; locked before anybody can
+    // open it by that name.
+    const bool isReplaced =
+        LockExclusive(newFileHandle) &&
+        WriteFully(newFileHandle, bytes.data(), bytes.size()) == bytes.size() &&
+        SyncData(newFileHandle) == 0 &&
+        RetryOnInterrupt([&] { return Calls().rename(newName, mFileName); }) == 0;
+    if (!isReplaced)
+    {
+        Calls().close(newFileHandle);
+        Calls().unlink(newName);
+        FSC_ASSERT_TRUE(isReplaced);
+    }
+    Calls().close(mFileHandle);
+    mFileHandle = newFileHandle;
+    // The new name itself is on the device once its folder is.
+    const std::int32_t nResult = SyncContainingFolder(mFileName);
+    FSC_ASSERT_ZERO(nResult);
+}
+
+bool CFSCFile::CreateFolder(const char* inPath)
+{
+    FSC_ASSERT_NOT_NULL(inPath);
+    if (Calls().mkdir(inPath, 0777) != 0)
+        return false;
+    SyncContainingFolder(inPath);
+    return true;
 }
 
 void CFSCFile::Append(const void* inBuffer, std::uint32_t inBufferSize)

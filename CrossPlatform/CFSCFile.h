@@ -35,12 +35,22 @@ public:
     char* ReadAllContents(std::int32_t& outLength);
     void Read(void* outBuffer, std::uint32_t inBufferSize);
     void Write(const void* inBuffer, std::uint32_t inBufferSize);
+    /// Puts inBuffer in place of the file's first bytes, keeping what lies
+    /// beyond them, by way of a new file that takes the name only once it is
+    /// on the device: a power cut leaves the old contents or the new, never
+    /// a mix of both. The object then holds the new file, locked.
+    void Replace(const void* inBuffer, std::uint32_t inBufferSize);
     /// Writes at the current position and flushes. A failed or short write, or
     /// a failed flush, first takes the file back to its former length so that
     /// no partial line stays; if even that fails the file is closed.
     void Append(const void* inBuffer, std::uint32_t inBufferSize);
 
     const char* GetFileName() const { return mFileName; }
+
+    /// Makes the folder inPath and then syncs the folder that holds it, so
+    /// that the new name survives a power cut. False when nothing was made
+    /// (the folder exists, or cannot be made).
+    static bool CreateFolder(const char* inPath);
 
 protected:
     std::int32_t mFileHandle;

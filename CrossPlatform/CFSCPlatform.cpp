@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "CrossPlatform/CFSCSystemCalls.h"
+#include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTypes.h"
 
@@ -88,5 +88,5 @@ void CFSCPlatform::CreateDefaultDataFolder()
     std::snprintf(folder, sizeof folder, "%s", DefaultFolderWithoutSeparator().c_str());
     // an existing folder, or one that cannot be made, is found out when the
     // day's file is opened in it
-    CFSCSystemCalls::Current().mkdir(folder, 0777);
+    CFSCFile::CreateFolder(folder);
 }

@@ -1,5 +1,6 @@
 #include "CrossPlatform/CFSCSystemCalls.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,7 +31,7 @@ int RealMkdir(const char* inPath, mode_t inMode)
 
 const CFSCSystemCalls kRealCalls = {
     RealOpen,    ::close,   ::read,   ::write,  ::lseek, ::fdatasync, ::fsync,
-    ::ftruncate, RealFstat, RealStat, ::unlink, ::flock, RealMkdir,
+    ::ftruncate, RealFstat, RealStat, ::unlink, ::flock, RealMkdir,   ::rename,
 };
 } // namespace
 

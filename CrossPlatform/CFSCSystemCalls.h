@@ -21,6 +21,7 @@ struct CFSCSystemCalls
     int (*unlink)(const char* path);
     int (*flock)(int fd, int operation);
     int (*mkdir)(const char* path, mode_t mode);
+    int (*rename)(const char* from, const char* to);
 
     /// The table in use.
     static CFSCSystemCalls& Current();

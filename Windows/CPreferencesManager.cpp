@@ -132,7 +132,9 @@ void CPreferencesManager::Save(Preferences* ioPreferences)
         Validate(ioPreferences);
         unsigned char bytes[kPreferencesSize];
         ToBytes(ioPreferences, bytes);
-        file.Write(bytes, kPreferencesSize);
+        // Never written over in place: a power cut in the middle would leave
+        // part of each record, which no check could tell from a whole one.
+        file.Replace(bytes, kPreferencesSize);
     }
     catch (...)
     {

@@ -202,6 +202,40 @@ TEST_F(FSCFileTest, WriteOverwritesTheStartAndNeverShortens)
     EXPECT_EQ(after.substr(16384), original.substr(16384));
 }
 
+TEST_F(FSCFileTest, ReplaceTakesTheNameWithTheNewStartAndTheOldRest)
+{
+    // A longer file and a shorter one: the rest stays, nothing is left beside it.
+    for (const std::size_t length : {std::size_t{20000}, std::size_t{100}})
+    {
+        std::string original(length, 'o');
+        for (std::size_t i = 0; i < original.size(); ++i)
+            original[i] = static_cast<char>('a' + i % 26);
+        const std::string path = MakeFile("record.dat", original);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        struct stat before = {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+        CFSCFile file(path.c_str());
+        file.Open();
+        const std::string record(16384, 'R');
+        file.Replace(record.data(), static_cast<std::uint32_t>(record.size()));
+        EXPECT_TRUE(file.IsOpen());
+        // the object holds the file now under the name, and keeps writers out
+        EXPECT_FALSE(OpensInAnotherProcess(path));
+        file.Close();
+
+        const std::string after = CTempFolder::ReadFile(path);
+        const std::string expected =
+            length > record.size() ? record + original.substr(record.size()) : record;
+        EXPECT_EQ(after, expected);
+        struct stat replaced = {};
+        ASSERT_EQ(::stat(path.c_str(), &replaced), 0);
+        EXPECT_NE(replaced.st_ino, before.st_ino);
+        EXPECT_EQ(replaced.st_mode & 0777, 0600u);
+        EXPECT_FALSE(CTempFolder::Exists(path + ".new"));
+    }
+}
+
 TEST_F(FSCFileTest, AppendExtendsTheFileAtItsPosition)
 {
     const std::string path = MakeFile("scans.txt", "%C123H\r\n");

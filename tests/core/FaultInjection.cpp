@@ -236,10 +236,15 @@ int FaultyMkdir(const char* inPath, mode_t inMode)
     return Real().mkdir(inPath, inMode);
 }
 
+int FaultyRename(const char* inFrom, const char* inTo)
+{
+    return Fails(Strikes("rename"), EIO) ? -1 : Real().rename(inFrom, inTo);
+}
+
 const CFSCSystemCalls kFaultyCalls = {
     FaultyOpen,      FaultyClose, FaultyRead,      FaultyWrite, FaultyLseek,
     FaultyFdatasync, FaultyFsync, FaultyFtruncate, FaultyFstat, FaultyStat,
-    FaultyUnlink,    FaultyFlock, FaultyMkdir,
+    FaultyUnlink,    FaultyFlock, FaultyMkdir,     FaultyRename,
 };
 
 // From construction the calls go through the faulty table, disarmed, and
