@@ -60,7 +60,7 @@ private:
 TEST(ImportPowerCuts, EveryLineTakenBeforeTheCutIsInTheFileOnce)
 {
     CPowerCutStation station(kFunctionLibraryCirculation, kModeCheckOut);
-    station.StorePreferences(kFunctionLibraryCirculation, kModeCheckOut);
+    station.StorePreferences();
     // Scans of the window earlier in the day.
     station.Choose();
     station.Scan("P40");

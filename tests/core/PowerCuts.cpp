@@ -20,6 +20,12 @@
 namespace
 {
 
+void ScanAll(CPowerCutStation& ioStation, const std::vector<std::string>& inEntries)
+{
+    for (const std::string& entry : inEntries)
+        EXPECT_TRUE(ioStation.Scan(entry)) << entry;
+}
+
 void ExpectNoLoss(CPowerCutStation& ioStation)
 {
     const CPowerCutStation::Report report = ioStation.CheckEveryCut();
@@ -40,19 +46,17 @@ TEST(PowerCuts, FirstRunCreatesTheFolderThePreferencesAndTheDayFile)
     record.isFirstRun = 0;
     station.SavePreferences(record);
     station.Choose();
-    for (const char* entry : {"1001", "1002", "1003"})
-        EXPECT_TRUE(station.Scan(entry)) << entry;
+    ScanAll(station, {"1001", "1002", "1003"});
     ExpectNoLoss(station);
 }
 
 TEST(PowerCuts, FirstScansOfANewDay)
 {
     CPowerCutStation station(kFunctionLibraryCirculation, kModeCheckOut);
-    station.StorePreferences(kFunctionLibraryCirculation, kModeCheckOut);
+    station.StorePreferences();
     station.Start();
     station.Choose();
-    for (const char* entry : {"P100", "1001", "1002"})
-        EXPECT_TRUE(station.Scan(entry)) << entry;
+    ScanAll(station, {"P100", "1001", "1002"});
     ExpectNoLoss(station);
 }
 
@@ -110,11 +114,10 @@ TEST_P(PowerCutsInMode, ScansAndCommandsKeepEveryAcknowledgedScan)
 {
     const ModeCase& modeCase = GetParam();
     CPowerCutStation station(modeCase.mFunction, modeCase.mMode);
-    station.StorePreferences(modeCase.mFunction, modeCase.mMode);
+    station.StorePreferences();
     station.Start();
     station.Choose();
-    for (const std::string& entry : modeCase.mEntries)
-        EXPECT_TRUE(station.Scan(entry)) << entry;
+    ScanAll(station, modeCase.mEntries);
     ExpectNoLoss(station);
 }
 
@@ -125,15 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, PowerCutsInMode, testing::ValuesIn(kModeCases),
 TEST(PowerCuts, ReopeningRereadsAndContinuesTheFile)
 {
     CPowerCutStation station(kFunctionLibraryCirculation, kModeCheckOut);
-    station.StorePreferences(kFunctionLibraryCirculation, kModeCheckOut);
+    station.StorePreferences();
     // Earlier in the day, on the device.
     station.Choose();
     station.Scan("P11");
     station.Scan("12");
     station.Start();
     station.Choose();
-    for (const char* entry : {"P13", "14"})
-        EXPECT_TRUE(station.Scan(entry)) << entry;
+    ScanAll(station, {"P13", "14"});
     station.Reopen();
     EXPECT_TRUE(station.Scan("15"));
     ExpectNoLoss(station);
@@ -144,7 +146,7 @@ TEST(PowerCuts, LongScansAcrossASectorOfTheDevice)
     // The day's file ends a few bytes short of 512; scans of 50 characters
     // then reach into the next sector, which a cut may keep or lose whole.
     CPowerCutStation station(kFunctionLibraryInventory, kModeCheckIn);
-    station.StorePreferences(kFunctionLibraryInventory, kModeCheckIn);
+    station.StorePreferences();
     std::vector<std::string> earlier;
     for (int i = 0; i < 62; ++i)
         earlier.push_back(std::to_string(100000 + i));
@@ -162,7 +164,7 @@ TEST(PowerCuts, LongScansAcrossASectorOfTheDevice)
 TEST(PowerCuts, ErasingLeavesTheOldScansOrTheNewFile)
 {
     CPowerCutStation station(kFunctionLibraryCirculation, kModeCheckOut);
-    station.StorePreferences(kFunctionLibraryCirculation, kModeCheckOut);
+    station.StorePreferences();
     station.Choose();
     station.Scan("P21");
     station.Scan("22");
@@ -170,15 +172,14 @@ TEST(PowerCuts, ErasingLeavesTheOldScansOrTheNewFile)
     station.Choose();
     EXPECT_TRUE(station.Scan("P23"));
     station.Erase();
-    for (const char* entry : {"P24", "25"})
-        EXPECT_TRUE(station.Scan(entry)) << entry;
+    ScanAll(station, {"P24", "25"});
     ExpectNoLoss(station);
 }
 
 TEST(PowerCutsPreferences, SavingLeavesTheOldRecordOrTheNew)
 {
     CPowerCutStation station(kFunctionLibraryInventory, kModeCheckIn);
-    station.StorePreferences(kFunctionLibraryInventory, kModeCheckIn);
+    station.StorePreferences();
     station.Start();
     station.Choose();
     EXPECT_TRUE(station.Scan("31"));

@@ -134,10 +134,10 @@ Preferences CPowerCutStation::Stored(std::uint16_t inLastFunction, std::uint16_t
     return record;
 }
 
-void CPowerCutStation::StorePreferences(std::uint16_t inLastFunction, std::uint16_t inLastMode)
+void CPowerCutStation::StorePreferences()
 {
     CFSCPlatform::CreateDefaultDataFolder();
-    Preferences record = Stored(inLastFunction, inLastMode);
+    Preferences record = Stored(mFunction, mMode);
     CPreferencesManager::Save(&record);
     mRecords[0] = record;
 }

@@ -48,8 +48,9 @@ public:
     CPowerCutStation& operator=(const CPowerCutStation&) = delete;
 
     // Before Start: what the device holds.
-    /// The record saved, not the first run, every folder the default (made).
-    void StorePreferences(std::uint16_t inLastFunction, std::uint16_t inLastMode);
+    /// The record saved with the station's function and mode, not the first
+    /// run, every folder the default (made).
+    void StorePreferences();
     /// The day's file with these lines (each ended by CR LF here).
     void WriteDayFile(const std::vector<std::string>& inLines);
 
