@@ -395,10 +395,10 @@ void CFSCFile::Replace(const void* inBuffer, std::uint32_t inBufferSize)
     FSC_ASSERT_ZERO(nResult);
 }
 
-bool CFSCFile::CreateFolder(const char* inPath)
+bool CFSCFile::CreateFolder(const char* inPath, unsigned int inPermissions)
 {
     FSC_ASSERT_NOT_NULL(inPath);
-    if (Calls().mkdir(inPath, 0777) != 0)
+    if (Calls().mkdir(inPath, static_cast<mode_t>(inPermissions)) != 0)
         return false;
     SyncContainingFolder(inPath);
     return true;

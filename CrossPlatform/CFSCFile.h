@@ -47,10 +47,11 @@ public:
 
     const char* GetFileName() const { return mFileName; }
 
-    /// Makes the folder inPath and then syncs the folder that holds it, so
-    /// that the new name survives a power cut. False when nothing was made
-    /// (the folder exists, or cannot be made).
-    static bool CreateFolder(const char* inPath);
+    /// Makes the folder inPath (inPermissions as for mkdir(2), narrowed by
+    /// the umask) and then syncs the folder that holds it, so that the new
+    /// name survives a power cut. False when nothing was made (the folder
+    /// exists, or cannot be made).
+    static bool CreateFolder(const char* inPath, unsigned int inPermissions = 0777);
 
 protected:
     std::int32_t mFileHandle;
