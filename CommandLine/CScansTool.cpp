@@ -1,19 +1,22 @@
 #include "CommandLine/CScansTool.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "CommandLine/CBatchReader.h"
+#include "CommandLine/CExportVerb.h"
+#include "CommandLine/CFileRereading.h"
 #include "CommandLine/CHeadlessWindow.h"
+#include "CommandLine/CModeNames.h"
+#include "CommandLine/CReconcileVerb.h"
+#include "CommandLine/CRecordFormat.h"
+#include "CommandLine/FSCToolTexts.h"
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCTexts.h"
@@ -22,7 +25,6 @@
 namespace
 {
 
-constexpr const char* kToolName = "corvale-scans";
 constexpr const char* kVersionText = "corvale-scans 3.0";
 
 // Why a batch line never reaches the controller.
@@ -30,57 +32,50 @@ constexpr const char* kRefusedTooLong = "longer than 50 characters";
 constexpr const char* kRefusedInvalidCharacter = "holds a character that cannot be scanned";
 constexpr const char* kRefusedNotWritten = "not written";
 
-// The modes a window can start in. A mode tied to one function belongs only
-// to it; the others belong to every function with more modes than the value.
-struct CModeName
+// The commands, and the options each takes.
+enum : unsigned
+{
+    kCheck = 1u << 0,
+    kImport = 1u << 1,
+    kReconcile = 1u << 2,
+    kExport = 1u << 3,
+};
+
+struct CCommandName
 {
     const char* mName;
-    std::uint16_t mMode;
-    std::uint16_t mFunction; // kNone16: by the function's mode count
+    unsigned mCommand;
 };
 
-const CModeName kModeNames[] = {
-    {"check-in", kModeCheckIn, kNone16},
-    {"check-out", kModeCheckOut, kNone16},
-    {"check-out-to-teacher", kModeCheckOutAlternate, kFunctionTextbookCirculation},
-    {"check-out-to-location", kModeCheckOutAlternate, kFunctionAssetCirculation},
+const CCommandName kCommandNames[] = {
+    {"check", kCheck},
+    {"import", kImport},
+    {"reconcile", kReconcile},
+    {"export", kExport},
 };
 
-bool FindMode(const std::string& inName, std::uint16_t inFunction, std::uint16_t& outMode)
-{
-    for (const CModeName& mode : kModeNames)
-    {
-        if (inName != mode.mName)
-            continue;
-        const bool belongs = mode.mFunction == kNone16
-                                 ? mode.mMode < CFunctionTable::Get(inFunction).mModeCount
-                                 : mode.mFunction == inFunction;
-        if (!belongs)
-            return false;
-        outMode = mode.mMode;
-        return true;
-    }
-    return false;
-}
-
-// The options that take a value, and whether each belongs to check or import.
 struct COptionName
 {
     const char* mName;
     bool mTakesValue;
-    bool mForCheck;
-    bool mForImport;
+    unsigned mCommands;
 };
 
 const COptionName kOptionNames[] = {
-    {"--function", true, true, true}, {"--mode", true, false, true},
-    {"--folder", true, false, true},  {"--json", false, true, false},
-    {"--help", false, true, true},
+    {"--function", true, kCheck | kImport | kReconcile | kExport},
+    {"--mode", true, kImport},
+    {"--folder", true, kImport},
+    {"--json", false, kCheck | kReconcile},
+    {"--expected", true, kReconcile},
+    {"--format", true, kExport},
+    {"--help", false, kCheck | kImport | kReconcile | kExport},
 };
 
 const char kHelpText[] =
     "Usage: corvale-scans check [--function NAME] [--json] FILE...\n"
     "       corvale-scans import --function NAME [--mode MODE] [--folder DIR] [BATCH]\n"
+    "       corvale-scans reconcile --expected LIST [--function NAME] [--json] FILE...\n"
+    "       corvale-scans export [--format csv|json] [--function NAME] FILE...\n"
     "       corvale-scans --help | --version\n"
     "\n"
     "check   Re-reads each scan file exactly as Corvale Remote does when its\n"
@@ -127,6 +122,47 @@ const char kHelpText[] =
     "        Exit status: 0 every entry accepted, 1 some refused, 2 usage error\n"
     "        or nothing could be written.\n"
     "\n"
+    "reconcile\n"
+    "        Sets the day's files of a stock-taking (inventory, copies and items\n"
+    "        functions), given in the order they were scanned and re-read as\n"
+    "        check reads them, against LIST: the holdings expected on those\n"
+    "        shelves, in shelf order, either a plain text file of one barcode a\n"
+    "        line or a CSV file whose header names a column \"barcode\" (in any\n"
+    "        case), its other columns carried into the report. Blank lines and\n"
+    "        the spaces around a barcode do not count; barcodes compare exactly.\n"
+    "        The first line of the report:\n"
+    "          expected E, found F, missing M, unexpected U, duplicates D, out of order O\n"
+    "        then a section for each group that is not empty, one barcode a line:\n"
+    "          missing:       never scanned, in list order, with the list's columns\n"
+    "          unexpected:    not in the list, in scan order, with FILE:LINE\n"
+    "          duplicates:    scanned more than once: the first FILE:LINE, the count\n"
+    "          out of order:  the fewest scans that, moved, would leave the rest\n"
+    "                         in list order, with FILE:LINE\n"
+    "        --json writes one JSON object instead, with the members expected\n"
+    "        and found (numbers), missing (objects: barcode and the list's\n"
+    "        columns by their names), unexpected and out_of_order (objects:\n"
+    "        barcode, file, line) and duplicates (objects: barcode, count).\n"
+    "        Exit status: 0 nothing missing, unexpected, duplicated or out of\n"
+    "        order, 1 otherwise, 2 usage error, or a list or file that cannot\n"
+    "        be read or is corrupt (each named on standard error; no report).\n"
+    "\n"
+    "export  Writes one record per scan of the given day's files, of any\n"
+    "        function, with the fields file, line (from 1), function (its\n"
+    "        NAME), action, target and barcode. In the circulation functions\n"
+    "        each copy checked in or out is a record, its action check-in,\n"
+    "        check-out, check-out-to-teacher or check-out-to-location by the mode\n"
+    "        in force and its target the patron, teacher or location it went to\n"
+    "        (empty for check-ins); command and target lines make no record. In\n"
+    "        the other functions each line is a record with the action scan and\n"
+    "        an empty target.\n"
+    "        --format csv   (the default) a header line, then a line per record,\n"
+    "                       fields quoted where they need it (RFC 4180), lines\n"
+    "                       ended by CR LF\n"
+    "        --format json  one JSON object a line (JSON Lines)\n"
+    "        Exit status: 0 every file exported, 2 usage error, or a file that\n"
+    "        cannot be read or is corrupt (each named on standard error); then\n"
+    "        no record at all is written.\n"
+    "\n"
     "NAME is one of library-circulation, library-inventory, library-copies,\n"
     "textbook-circulation, textbook-inventory, textbook-copies, patrons,\n"
     "asset-circulation, asset-inventory, asset-items, media-circulation,\n"
@@ -135,6 +171,8 @@ const char kHelpText[] =
     "Examples:\n"
     "  corvale-scans check --json \"$HOME/Corvale Remote/LibraryCirculation2007-03-05.txt\"\n"
     "  printf '%%C123H\\nP1234\\n000123\\n' | corvale-scans import --function library-circulation\n"
+    "  corvale-scans reconcile --expected shelf-list.csv LibraryInventory2007-03-05.txt\n"
+    "  corvale-scans export --format json TextbookCirculation2007-03-05.txt\n"
     "\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
@@ -153,87 +191,6 @@ std::string FormatCounters(std::uint16_t inFunction, const CController& inContro
         counters += line;
     }
     return counters;
-}
-
-// Length of the well-formed UTF-8 sequence at inText, or 0.
-std::size_t Utf8SequenceLength(const unsigned char* inText, std::size_t inRemaining)
-{
-    const unsigned char lead = inText[0];
-    std::size_t length = 0;
-    unsigned char lowest = 0x80;
-    unsigned char highest = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        lowest = lead == 0xE0 ? 0xA0 : 0x80;
-        highest = lead == 0xED ? 0x9F : 0xBF;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        lowest = lead == 0xF0 ? 0x90 : 0x80;
-        highest = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (length == 0 || length > inRemaining)
-        return 0;
-    if (inText[1] < lowest || inText[1] > highest)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-    {
-        if (inText[i] < 0x80 || inText[i] > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-// A JSON string; bytes that are not UTF-8 (a file name may hold any) become
-// U+FFFD so that the line stays valid JSON.
-std::string JsonString(const std::string& inText)
-{
-    std::string json = "\"";
-    const auto* text = reinterpret_cast<const unsigned char*>(inText.data());
-    const std::size_t size = inText.size();
-    for (std::size_t i = 0; i < size;)
-    {
-        const unsigned char c = text[i];
-        if (c == '"' || c == '\\')
-        {
-            json += '\\';
-            json += static_cast<char>(c);
-        }
-        else if (c == '\n')
-            json += "\\n";
-        else if (c == '\r')
-            json += "\\r";
-        else if (c == '\t')
-            json += "\\t";
-        else if (c < 0x20 || c == 0x7F)
-        {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            json += escape;
-        }
-        else if (c >= 0x80)
-        {
-            const std::size_t length = Utf8SequenceLength(text + i, size - i);
-            if (length == 0)
-            {
-                json += "\\ufffd";
-                ++i;
-                continue;
-            }
-            json.append(inText, i, length);
-            i += length;
-            continue;
-        }
-        else
-            json += static_cast<char>(c);
-        ++i;
-    }
-    json += '"';
-    return json;
 }
 
 // A batch line as it can be shown safely: characters outside 32 to 126 as
@@ -272,27 +229,6 @@ bool IsCommand(const char* inEntry)
     return false;
 }
 
-std::string BaseName(const std::string& inPath)
-{
-    const std::size_t slash = inPath.find_last_of('/');
-    return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
-}
-
-// Empty when inPath is a regular file this process may read, else why not.
-std::string WhyUnreadable(const std::string& inPath)
-{
-    struct stat status;
-    if (stat(inPath.c_str(), &status) != 0)
-        return std::strerror(errno);
-    if (!S_ISREG(status.st_mode))
-        return "not a regular file";
-    const int descriptor = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::strerror(errno);
-    close(descriptor);
-    return std::string();
-}
-
 } // namespace
 
 int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err)
@@ -304,7 +240,7 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
         arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
 
     if (arguments.empty())
-        return UsageError("a command is needed: check or import");
+        return UsageError("a command is needed: check, import, reconcile or export");
     const std::string command = arguments.front();
     if (command == "--help" || command == "-h")
     {
@@ -316,13 +252,18 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
         out << kVersionText << '\n';
         return kExitOk;
     }
-    if (command != "check" && command != "import")
+    unsigned commandBit = 0;
+    for (const CCommandName& name : kCommandNames)
+    {
+        if (command == name.mName)
+            commandBit = name.mCommand;
+    }
+    if (commandBit == 0)
         return UsageError("unknown command \"" + command + "\"");
 
-    const bool isCheck = command == "check";
     Options options;
     arguments.erase(arguments.begin());
-    if (!ParseOptions(arguments, isCheck, options))
+    if (!ParseOptions(arguments, commandBit, options))
         return kExitFailure;
     if (options.mHelp)
     {
@@ -331,7 +272,15 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
     }
     try
     {
-        const int status = isCheck ? RunCheck(options) : RunImport(options, in);
+        int status = kExitFailure;
+        if (commandBit == kCheck)
+            status = RunCheck(options);
+        else if (commandBit == kImport)
+            status = RunImport(options, in);
+        else if (commandBit == kReconcile)
+            status = RunReconcile(options);
+        else
+            status = RunExport(options);
         out.flush();
         return status;
     }
@@ -343,7 +292,7 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
     }
 }
 
-bool CScansTool::ParseOptions(const std::vector<std::string>& inArguments, bool inIsCheck,
+bool CScansTool::ParseOptions(const std::vector<std::string>& inArguments, unsigned inCommand,
                               Options& outOptions)
 {
     bool optionsEnded = false;
@@ -365,7 +314,7 @@ bool CScansTool::ParseOptions(const std::vector<std::string>& inArguments, bool 
         const COptionName* option = nullptr;
         for (const COptionName& candidate : kOptionNames)
         {
-            if (name == candidate.mName && (inIsCheck ? candidate.mForCheck : candidate.mForImport))
+            if (name == candidate.mName && (candidate.mCommands & inCommand) != 0)
                 option = &candidate;
         }
         if (option == nullptr)
@@ -407,6 +356,16 @@ bool CScansTool::ParseOptions(const std::vector<std::string>& inArguments, bool 
             outOptions.mFolder = value;
             outOptions.mHasFolder = true;
         }
+        else if (name == "--expected")
+        {
+            outOptions.mExpected = value;
+            outOptions.mHasExpected = true;
+        }
+        else if (name == "--format")
+        {
+            outOptions.mFormat = value;
+            outOptions.mHasFormat = true;
+        }
         else if (name == "--json")
             outOptions.mJson = true;
         else
@@ -422,12 +381,21 @@ int CScansTool::UsageError(const std::string& inReason)
     return kExitFailure;
 }
 
+bool CScansTool::FindFunction(const Options& inOptions, std::uint16_t& outFunction)
+{
+    outFunction = kNone16;
+    if (!inOptions.mHasFunction ||
+        CFunctionTable::FindByName(inOptions.mFunctionName.c_str(), outFunction))
+        return true;
+    UsageError("unknown function \"" + inOptions.mFunctionName + "\"");
+    return false;
+}
+
 int CScansTool::RunCheck(const Options& inOptions)
 {
     std::uint16_t function = kNone16;
-    if (inOptions.mHasFunction &&
-        !CFunctionTable::FindByName(inOptions.mFunctionName.c_str(), function))
-        return UsageError("unknown function \"" + inOptions.mFunctionName + "\"");
+    if (!FindFunction(inOptions, function))
+        return kExitFailure;
     if (inOptions.mOperands.empty())
         return UsageError("check needs at least one FILE");
 
@@ -443,51 +411,26 @@ int CScansTool::RunCheck(const Options& inOptions)
 
 int CScansTool::CheckFile(const std::string& inPath, std::uint16_t inFunction, bool inJson)
 {
-    std::uint16_t function = inFunction;
-    if (function == kNone16 && !CFunctionTable::FindByFileName(BaseName(inPath).c_str(), function))
+    CFileRereading rereading(inPath, inFunction);
+    const CFileRereading::Outcome outcome = rereading.Read();
+    if (outcome == CFileRereading::kUnreadable)
     {
-        *mErr << kToolName << ": " << inPath
-              << ": the name is no day's scan file of a function; name the function with "
-                 "--function\n";
+        *mErr << kToolName << ": " << inPath << ": " << rereading.GetProblem() << '\n';
         return kExitFailure;
     }
-    const std::string why = WhyUnreadable(inPath);
-    if (!why.empty())
-    {
-        *mErr << kToolName << ": " << inPath << ": cannot be read: " << why << '\n';
-        return kExitFailure;
-    }
-
-    CHeadlessWindow window(function, kModeCheckIn);
-    std::unique_ptr<CController> controller =
-        CFunctionTable::CreateController(function, window.GetGlue());
-    window.SetController(controller.get());
-    const bool clean = controller->CheckFile(inPath.c_str());
-
-    std::string message;
-    for (const CHeadlessWindow::Message& shown : window.TakeMessages())
-    {
-        if (shown.mMessage == kMessageCannotOpen)
-        {
-            *mErr << kToolName << ": " << inPath << ": cannot be read: " << shown.mText << '\n';
-            return kExitFailure;
-        }
-        if (message.empty())
-            message = shown.mText;
-    }
-    if (!clean && message.empty())
-        message = kMessageTexts[kMessageCorrupt];
-    if (clean)
-        message.clear();
+    const std::uint16_t function = rereading.GetFunction();
+    const CController* controller = &rereading.GetController();
+    const bool clean = outcome == CFileRereading::kClean;
+    const std::string& message = rereading.GetProblem();
 
     if (inJson)
     {
-        std::string line = "{\"file\":" + JsonString(inPath) +
-                           ",\"function\":" + JsonString(CFunctionTable::Get(function).mName) +
+        std::string line = "{\"file\":" + CRecordFormat::JsonString(inPath) + ",\"function\":" +
+                           CRecordFormat::JsonString(CFunctionTable::Get(function).mName) +
                            ",\"status\":" + (clean ? "\"ok\"" : "\"corrupt\"") +
                            ",\"primary\":" + std::to_string(controller->mPrimaryCount) +
                            ",\"secondary\":" + std::to_string(controller->mSecondaryCount) +
-                           ",\"message\":" + JsonString(message) + ",\"scans\":[";
+                           ",\"message\":" + CRecordFormat::JsonString(message) + ",\"scans\":[";
         std::uint16_t slot = controller->GetNewestPreviousScan();
         for (std::size_t i = 0; i < kPreviousScanCount; ++i)
         {
@@ -496,7 +439,7 @@ int CScansTool::CheckFile(const std::string& inPath, std::uint16_t inFunction, b
             scan[kPreviousScanLength - 1] = '\0';
             if (i > 0)
                 line += ',';
-            line += JsonString(scan);
+            line += CRecordFormat::JsonString(scan);
             // the slot after 12 is 0
             slot = static_cast<std::uint16_t>(slot + 1u < kPreviousScanCount ? slot + 1u : 0u);
         }
@@ -510,6 +453,39 @@ int CScansTool::CheckFile(const std::string& inPath, std::uint16_t inFunction, b
     return clean ? kExitOk : kExitSomeRefused;
 }
 
+int CScansTool::RunReconcile(const Options& inOptions)
+{
+    std::uint16_t function = kNone16;
+    if (!FindFunction(inOptions, function))
+        return kExitFailure;
+    if (!inOptions.mHasExpected)
+        return UsageError("reconcile needs --expected LIST");
+    if (inOptions.mOperands.empty())
+        return UsageError("reconcile needs at least one FILE");
+    if (function != kNone16 && !CReconcileVerb::IsStockTaking(function))
+        return UsageError("reconcile reads the day's files of the inventory, copies and items "
+                          "functions, not " +
+                          inOptions.mFunctionName);
+    CReconcileVerb reconcile(*mOut, *mErr);
+    return reconcile.Run(inOptions.mExpected, inOptions.mOperands, function, inOptions.mJson);
+}
+
+int CScansTool::RunExport(const Options& inOptions)
+{
+    std::uint16_t function = kNone16;
+    if (!FindFunction(inOptions, function))
+        return kExitFailure;
+    CExportVerb::Format format = CExportVerb::kCsv;
+    if (inOptions.mHasFormat && inOptions.mFormat == "json")
+        format = CExportVerb::kJsonLines;
+    else if (inOptions.mHasFormat && inOptions.mFormat != "csv")
+        return UsageError("unknown format \"" + inOptions.mFormat + "\": csv or json");
+    if (inOptions.mOperands.empty())
+        return UsageError("export needs at least one FILE");
+    CExportVerb exporter(*mOut, *mErr);
+    return exporter.Run(inOptions.mOperands, function, format);
+}
+
 int CScansTool::RunImport(const Options& inOptions, std::istream& in)
 {
     if (!inOptions.mHasFunction)
@@ -518,7 +494,7 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
     if (!CFunctionTable::FindByName(inOptions.mFunctionName.c_str(), function))
         return UsageError("unknown function \"" + inOptions.mFunctionName + "\"");
     std::uint16_t mode = kModeCheckIn;
-    if (inOptions.mHasMode && !FindMode(inOptions.mModeName, function, mode))
+    if (inOptions.mHasMode && !CModeNames::Find(inOptions.mModeName, function, mode))
         return UsageError("the function " + inOptions.mFunctionName + " has no mode \"" +
                           inOptions.mModeName + "\"");
     if (inOptions.mOperands.size() > 1)
@@ -543,7 +519,7 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
     if (!inOptions.mOperands.empty() && inOptions.mOperands.front() != "-")
     {
         const std::string& path = inOptions.mOperands.front();
-        const std::string why = WhyUnreadable(path);
+        const std::string why = CFileRereading::WhyUnreadable(path);
         if (!why.empty())
         {
             *mErr << kToolName << ": " << path << ": cannot be read: " << why << '\n';

@@ -178,24 +178,26 @@ void CCirculationController::PerformAction(std::uint16_t inAction, std::uint16_t
     case kActionNone:
         break;
     case kActionCheckInCommand:
-        ioPending.Add(kModeCheckIn, kEntryStateTarget, kEntryTypeCommand, inLine, mTarget);
+        TakeReadLine(ioPending, inLineNumber, kModeCheckIn, kEntryStateTarget, kEntryTypeCommand,
+                     inLine, mTarget);
         break;
     case kActionCheckOutCommand:
-        ioPending.Add(mRememberedCheckOutMode, kEntryStateTarget, kEntryTypeCommand, inLine,
-                      mTarget);
+        TakeReadLine(ioPending, inLineNumber, mRememberedCheckOutMode, kEntryStateTarget,
+                     kEntryTypeCommand, inLine, mTarget);
         break;
     case kActionTarget:
-        ioPending.Add(mRememberedCheckOutMode, kEntryStateTarget, kEntryTypeBarcode, inLine,
-                      mTarget);
+        TakeReadLine(ioPending, inLineNumber, mRememberedCheckOutMode, kEntryStateTarget,
+                     kEntryTypeBarcode, inLine, mTarget);
         std::memcpy(mTarget, inLine, kEntryFieldSize);
         break;
     case kActionCheckIn:
-        ioPending.Add(kModeCheckIn, kEntryStateTarget, kEntryTypeBarcode, inLine, mTarget);
+        TakeReadLine(ioPending, inLineNumber, kModeCheckIn, kEntryStateTarget, kEntryTypeBarcode,
+                     inLine, mTarget);
         ++mPrimaryCount;
         break;
     case kActionCheckOut:
-        ioPending.Add(mRememberedCheckOutMode, kEntryStateMaterial, kEntryTypeBarcode, inLine,
-                      mTarget);
+        TakeReadLine(ioPending, inLineNumber, mRememberedCheckOutMode, kEntryStateMaterial,
+                     kEntryTypeBarcode, inLine, mTarget);
         ++mSecondaryCount;
         break;
     case kActionExpectCommand:

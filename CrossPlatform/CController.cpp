@@ -67,7 +67,7 @@ bool JoinPath(const char* inFolder, const char* inName, char* outPath)
 CController::CController(CMainWindowGlue* inMainWindow)
     : mPrimaryCount(0), mSecondaryCount(0), mFile(nullptr),
       mMainWindow(inMainWindow), mPreviousScans{},
-      mPreviousScanSlot(kLastPreviousScanSlot), mDataFolderOverride{}
+      mPreviousScanSlot(kLastPreviousScanSlot), mDataFolderOverride{}, mReadObserver(nullptr)
 {
     FSC_ASSERT_NOT_NULL(inMainWindow);
 }

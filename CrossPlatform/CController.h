@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "CrossPlatform/CPendingScans.h"
+#include "CrossPlatform/CReadObserver.h"
 #include "CrossPlatform/FSCTypes.h"
 
 class CFSCFile;
@@ -69,6 +71,10 @@ public:
     /// preferences are then neither read nor written. Null returns to them.
     void SetDataFolder(const char* inFolder);
 
+    /// Told of each line the following re-readings take; null for none. Not
+    /// owned.
+    void SetReadObserver(CReadObserver* inObserver) { mReadObserver = inObserver; }
+
     bool IsFileOpen() const;
     std::uint16_t GetNewestPreviousScan() const;
     void GetPreviousScan(std::uint16_t inIndex, char* outLine) const;
@@ -88,6 +94,18 @@ protected:
     void AddPreviousScan(const char* inLine);
     /// Forgets what the last opened file told, before the next one is opened.
     virtual void ForgetFileState() {}
+    /// A line a re-reading has taken: its display line waits in ioPending,
+    /// and the observer hears of it at once. A null inTarget names none.
+    /// Inline: it runs for every line of a re-read file.
+    void TakeReadLine(CPendingScans& ioPending, std::int32_t inLineNumber, std::uint16_t inMode,
+                      std::uint16_t inEntryState, std::uint16_t inEntryType, const char* inEntry,
+                      const char* inTarget)
+    {
+        ioPending.Add(inMode, inEntryState, inEntryType, inEntry, inTarget);
+        if (mReadObserver != nullptr)
+            mReadObserver->LineRead(inLineNumber, inMode, inEntryState, inEntryType, inEntry,
+                                    inTarget != nullptr ? inTarget : kNoTarget);
+    }
 
     std::unique_ptr<CFSCFile> mFile;
     CMainWindowGlue* mMainWindow;
@@ -99,5 +117,8 @@ private:
     /// created raises instead of being reported (erasing reports it itself).
     void OpenDayFile(bool inCreateFailureRaises);
 
+    static constexpr char kNoTarget[kEntryFieldSize] = {};
+
     char mDataFolderOverride[kPathSize];
+    CReadObserver* mReadObserver;
 };

@@ -71,7 +71,8 @@ void CInventoryController::ReadFile()
                 throw CParseException(group.mExpectedNoun, group.mFoundNouns[barcodeType],
                                       static_cast<std::int32_t>(reader.mLineNumber));
 
-            pending.Add(mode, entryState, kEntryTypeBarcode, line, nullptr);
+            TakeReadLine(pending, static_cast<std::int32_t>(reader.mLineNumber), mode, entryState,
+                         kEntryTypeBarcode, line, nullptr);
             ++mPrimaryCount;
         }
     }

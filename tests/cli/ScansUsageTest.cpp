@@ -26,7 +26,7 @@ struct UsageCase
 
 const UsageCase kUsageCases[] = {
     {"NoCommand", {}},
-    {"UnknownCommand", {"export"}},
+    {"UnknownCommand", {"merge"}},
     {"CheckWithoutFiles", {"check", "--json"}},
     {"CheckUnknownFunction", {"check", "--function", "library", "x.txt"}},
     {"CheckFunctionWithoutValue", {"check", "x.txt", "--function"}},

@@ -92,9 +92,11 @@ std::vector<fs::path> FindCaseFolders(const fs::path& inDataFolder)
     {
         if (!function.is_directory())
             continue;
+        // Folders without input.txt are cases of the command-line tool's
+        // other commands.
         for (const fs::directory_entry& scanCase : fs::directory_iterator(function.path()))
         {
-            if (scanCase.is_directory())
+            if (scanCase.is_directory() && fs::exists(scanCase.path() / "input.txt"))
                 folders.push_back(scanCase.path());
         }
     }

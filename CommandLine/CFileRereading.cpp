@@ -1,0 +1,102 @@
+#include "CommandLine/CFileRereading.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "CommandLine/FSCToolTexts.h"
+#include "CrossPlatform/CController.h"
+#include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/FSCTexts.h"
+
+namespace
+{
+
+std::string BaseName(const std::string& inPath)
+{
+    const std::size_t slash = inPath.find_last_of('/');
+    return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
+}
+
+} // namespace
+
+CFileRereading::CFileRereading(std::string inPath, std::uint16_t inFunction)
+    : mPath(std::move(inPath)), mFunction(inFunction)
+{
+    // left kNone16 when the name is no day's file name
+    if (mFunction == kNone16)
+        CFunctionTable::FindByFileName(BaseName(mPath).c_str(), mFunction);
+}
+
+CFileRereading::~CFileRereading() = default;
+
+CFileRereading::Outcome CFileRereading::Read(CReadObserver* inObserver)
+{
+    if (mFunction == kNone16)
+    {
+        mProblem = "the name is no day's scan file of a function; name the function with "
+                   "--function";
+        return kUnreadable;
+    }
+    const std::string why = WhyUnreadable(mPath);
+    if (!why.empty())
+    {
+        mProblem = "cannot be read: " + why;
+        return kUnreadable;
+    }
+
+    mWindow = std::make_unique<CHeadlessWindow>(mFunction, kModeCheckIn);
+    mController = CFunctionTable::CreateController(mFunction, mWindow->GetGlue());
+    mWindow->SetController(mController.get());
+    mController->SetReadObserver(inObserver);
+    const bool isClean = mController->CheckFile(mPath.c_str());
+    mController->SetReadObserver(nullptr);
+
+    mProblem.clear();
+    for (const CHeadlessWindow::Message& shown : mWindow->TakeMessages())
+    {
+        if (shown.mMessage == kMessageCannotOpen)
+        {
+            mProblem = "cannot be read: " + shown.mText;
+            return kUnreadable;
+        }
+        if (mProblem.empty())
+            mProblem = shown.mText;
+    }
+    if (isClean)
+    {
+        mProblem.clear();
+        return kClean;
+    }
+    if (mProblem.empty())
+        mProblem = kMessageTexts[kMessageCorrupt];
+    return kCorrupt;
+}
+
+bool CFileRereading::ReadCleanly(CReadObserver* inObserver, std::ostream& outErrors)
+{
+    const Outcome outcome = Read(inObserver);
+    if (outcome == kClean)
+        return true;
+    outErrors << kToolName << ": " << mPath << ": " << (outcome == kCorrupt ? "corrupt: " : "")
+              << mProblem << '\n';
+    return false;
+}
+
+std::string CFileRereading::WhyUnreadable(const std::string& inPath)
+{
+    struct stat status;
+    if (stat(inPath.c_str(), &status) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file";
+    const int descriptor = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    close(descriptor);
+    return std::string();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+/// The holdings expected on the shelves, in shelf order, as a library system
+/// exports them: a plain list of one barcode a line, or CSV whose header
+/// names a column "barcode" (in any case), the other columns carried along.
+/// Lines end with LF, CR LF or CR; blank lines and the spaces around a
+/// barcode do not count.
+class CHoldingsList
+{
+public:
+    struct Holding
+    {
+        std::size_t mLineNumber; // where its row starts, from 1
+        std::string mBarcode;
+        std::vector<std::string> mColumns; // in the order of GetColumnNames
+    };
+
+    /// False, with the line and the reason in outError, when inBytes is no
+    /// list whose barcodes could all be scanned.
+    bool Parse(const std::string& inBytes, std::string& outError);
+
+    const std::vector<Holding>& GetHoldings() const { return mHoldings; }
+    /// The header's names of the carried columns; none for a plain list.
+    const std::vector<std::string>& GetColumnNames() const { return mColumnNames; }
+    /// Rows left out (a CSV row without a barcode), each "line N: why".
+    const std::vector<std::string>& GetWarnings() const { return mWarnings; }
+
+private:
+    std::vector<Holding> mHoldings;
+    std::vector<std::string> mColumnNames;
+    std::vector<std::string> mWarnings;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+/// `corvale-scans reconcile`: the day's files of a stock-taking (inventory,
+/// copies and items functions), in the order they were scanned, set against
+/// the holdings expected on those shelves.
+class CReconcileVerb
+{
+public:
+    CReconcileVerb(std::ostream& outReport, std::ostream& outErrors);
+
+    /// Whether inFunction's files are a stock-taking's: inventory, copies
+    /// and items.
+    static bool IsStockTaking(std::uint16_t inFunction);
+
+    /// inFunction kNone16: each file's function from its name. Returns the
+    /// exit status: nothing amiss, something amiss, or no report (a list or
+    /// a file that cannot be read, or is corrupt: each is named).
+    int Run(const std::string& inListPath, const std::vector<std::string>& inFiles,
+            std::uint16_t inFunction, bool inJson);
+
+private:
+    std::ostream& mReport;
+    std::ostream& mErrors;
+};
