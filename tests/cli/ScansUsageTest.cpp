@@ -48,6 +48,21 @@ const UsageCase kUsageCases[] = {
      {"import", "--function", "library-inventory", "--mode", "check-out"}},
     {"MissingFolder", {"import", "--function", "patrons", "--folder", "no-such-folder"}},
     {"FlagWithValue", {"check", "--json=yes", "x.txt"}},
+    {"CheckExpectedOption", {"check", "--expected", "list.txt", "x.txt"}},
+    {"ReconcileWithoutList", {"reconcile", "LibraryInventory2026-03-05.txt"}},
+    {"ReconcileWithoutFiles", {"reconcile", "--expected", "list.txt"}},
+    {"ReconcileListWithoutValue", {"reconcile", "x.txt", "--expected"}},
+    {"ReconcileCirculation",
+     {"reconcile", "--expected", "list.txt", "--function", "library-circulation", "x.txt"}},
+    {"ReconcilePatrons", {"reconcile", "--expected", "list.txt", "--function", "patrons", "x.txt"}},
+    {"ReconcileUnknownFunction",
+     {"reconcile", "--expected", "list.txt", "--function", "inventory", "x.txt"}},
+    {"ReconcileMode", {"reconcile", "--expected", "list.txt", "--mode", "check-in", "x.txt"}},
+    {"ExportWithoutFiles", {"export", "--format", "json"}},
+    {"ExportUnknownFormat", {"export", "--format", "xml", "x.txt"}},
+    {"ExportFormatInCapitals", {"export", "--format", "CSV", "x.txt"}},
+    {"ExportJsonFlag", {"export", "--json", "x.txt"}},
+    {"ExportUnknownFunction", {"export", "--function", "media", "x.txt"}},
 };
 
 class UsageErrorTest : public testing::TestWithParam<UsageCase>
@@ -77,17 +92,27 @@ TEST(UsageTest, VersionAndHelp)
     const CProcess::Result version = RunTool(home, {"--version"});
     const CProcess::Result help = RunTool(home, {"--help"});
     const CProcess::Result importHelp = RunTool(home, {"import", "--help"});
+    const CProcess::Result reconcileHelp = RunTool(home, {"reconcile", "--help"});
+    const CProcess::Result exportHelp = RunTool(home, {"export", "--help"});
 
     EXPECT_EQ(version.mExitCode, 0);
     EXPECT_EQ(version.mOut, "corvale-scans 3.0\n");
     EXPECT_EQ(help.mExitCode, 0);
-    for (const char* topic : {"check [--function NAME] [--json] FILE...",
-                              "import --function NAME [--mode MODE] [--folder DIR] [BATCH]",
-                              "corvale-scans check --json", "| corvale-scans import --function",
-                              "check-out-to-location", "media-copies", "Exit status"})
+    for (const char* topic :
+         {"check [--function NAME] [--json] FILE...",
+          "import --function NAME [--mode MODE] [--folder DIR] [BATCH]",
+          "corvale-scans check --json", "| corvale-scans import --function",
+          "check-out-to-location", "media-copies", "Exit status",
+          "reconcile --expected LIST [--function NAME] [--json] FILE...",
+          "export [--format csv|json] [--function NAME] FILE...",
+          "corvale-scans reconcile --expected", "corvale-scans export --format"})
         EXPECT_NE(help.mOut.find(topic), std::string::npos) << topic;
     EXPECT_EQ(importHelp.mExitCode, 0);
     EXPECT_EQ(importHelp.mOut, help.mOut);
+    EXPECT_EQ(reconcileHelp.mExitCode, 0);
+    EXPECT_EQ(reconcileHelp.mOut, help.mOut);
+    EXPECT_EQ(exportHelp.mExitCode, 0);
+    EXPECT_EQ(exportHelp.mOut, help.mOut);
     EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
 }
 
