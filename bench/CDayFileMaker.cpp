@@ -95,6 +95,27 @@ std::string CDayFileMaker::MakeLines(std::uint16_t inFunction, std::size_t inLin
     return bytes;
 }
 
+std::string CDayFileMaker::MakeHoldings(std::size_t inLineCount)
+{
+    std::string bytes = "barcode,title,call number\r\n";
+    bytes.reserve(inLineCount * 48);
+    for (std::size_t line = 0; line < inLineCount; ++line)
+    {
+        std::size_t number = line;
+        if (line % 1000 == 500 && line + 1 < inLineCount)
+            number = line + 1;
+        else if (line % 1000 == 501)
+            number = line - 1;
+        if (number % 100 == 99)
+            number += inLineCount;
+        char row[128];
+        std::snprintf(row, sizeof row, "%s,\"Title %zu, volume 1\",823 X%zu\r\n",
+                      Barcode(number).c_str(), number, number % 1000);
+        bytes += row;
+    }
+    return bytes;
+}
+
 void CDayFileMaker::WriteFile(const std::string& inPath, const std::string& inBytes)
 {
     // Synced as the program leaves its files: the first fdatasync of a

@@ -20,6 +20,11 @@ public:
     /// (check-outs to patrons and check-ins) or library inventory (copies).
     static std::string MakeLines(std::uint16_t inFunction, std::size_t inLineCount,
                                  Counts& outCounts);
+    /// A CSV list of the holdings expected where a library inventory file of
+    /// inLineCount lines was scanned: in its order, but one in a hundred
+    /// listed never scanned (and the scan not listed), one pair in a
+    /// thousand swapped.
+    static std::string MakeHoldings(std::size_t inLineCount);
     /// A 13-digit copy barcode, different for every inNumber below 10^12.
     static std::string Barcode(std::size_t inNumber);
     static void WriteFile(const std::string& inPath, const std::string& inBytes);
