@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class CHoldingsList;
+
 /// `corvale-scans reconcile`: the day's files of a stock-taking (inventory,
 /// copies and items functions), in the order they were scanned, set against
 /// the holdings expected on those shelves.
@@ -24,6 +26,9 @@ public:
             std::uint16_t inFunction, bool inJson);
 
 private:
+    /// False when the list cannot be read or is no list; it is named.
+    bool ReadList(const std::string& inPath, CHoldingsList& outList);
+
     std::ostream& mReport;
     std::ostream& mErrors;
 };

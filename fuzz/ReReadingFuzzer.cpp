@@ -3,7 +3,8 @@
 // chooses it. A file that re-reads is continued: the same counters as a
 // read-only check, only the mode's command line added, and it still re-reads.
 // A file that does not is reported as the check reports it, closed, and
-// never extended, not even by the next scan.
+// never extended, not even by the next scan. What the re-reading tells an
+// observer is each line once, in file order, and the lines it counts.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/CReadObserver.h"
 #include "CrossPlatform/FSCTypes.h"
 #include "fuzz/CFuzzStation.h"
 #include "support/CRecordingWindow.h"
@@ -33,6 +35,37 @@ struct Chosen
         mWindow.SetController(mController.get());
     }
     ~Chosen() { mWindow.SetController(nullptr); }
+};
+
+// Counts the told lines as the counters count them: in circulation a barcode
+// read in check-in or in the material state, elsewhere every line.
+class CToldLines : public CReadObserver
+{
+public:
+    explicit CToldLines(std::uint16_t inFunction)
+        : mIsCirculation(CFuzzStation::IsCirculation(inFunction))
+    {
+    }
+
+    void LineRead(std::int32_t inLineNumber, std::uint16_t inMode, std::uint16_t inEntryState,
+                  std::uint16_t inEntryType, const char* inEntry, const char* inTarget) override
+    {
+        mIsInOrder = mIsInOrder && inLineNumber == mLastLineNumber + 1 && inEntry != nullptr &&
+                     inTarget != nullptr;
+        mLastLineNumber = inLineNumber;
+        if (inEntryType != kEntryTypeBarcode)
+            return;
+        if (!mIsCirculation || inMode == kModeCheckIn)
+            ++mPrimary;
+        else if (inEntryState == kEntryStateMaterial)
+            ++mSecondary;
+    }
+
+    bool mIsCirculation;
+    bool mIsInOrder = true;
+    std::int32_t mLastLineNumber = 0;
+    std::int32_t mPrimary = 0;
+    std::int32_t mSecondary = 0;
 };
 
 std::string ModeCommandLine(CController& inController, std::uint16_t inMode)
@@ -57,9 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
     const std::string original = station.ReadDayFile(function);
 
     Chosen checked(function, mode);
+    CToldLines told(function);
+    checked.mController->SetReadObserver(&told);
     const bool isClean = checked.mController->CheckFile(station.DayFilePath(function).c_str());
     const CFuzzStation::State checkedState = CFuzzStation::StateOf(*checked.mController);
     CFuzzStation::Require(station.ReadDayFile(function) == original, "a check writes nothing");
+    CFuzzStation::Require(told.mIsInOrder, "each line is told once, in file order");
+    CFuzzStation::Require(!isClean || (told.mPrimary == checkedState.mPrimary &&
+                                       told.mSecondary == checkedState.mSecondary),
+                          "the lines told as counted are those the counters count",
+                          CFuzzStation::Describe(checkedState));
 
     Chosen opened(function, mode);
     opened.mController->OpenFile();
