@@ -94,6 +94,6 @@ int CExportVerb::Run(const std::vector<std::string>& inFiles, std::uint16_t inFu
     }
     if (!isComplete)
         return CScansTool::kExitFailure;
-    mRecords << records;
-    return CScansTool::kExitOk;
+    return CRecordFormat::WriteAll(mRecords, records, mErrors) ? CScansTool::kExitOk
+                                                               : CScansTool::kExitFailure;
 }

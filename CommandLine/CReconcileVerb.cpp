@@ -228,7 +228,9 @@ int CReconcileVerb::Run(const std::string& inListPath, const std::vector<std::st
                 << holdings[repeat.mFirst].mLineNumber << ", and counts there\n";
 
     const CReportParts report{holdings, list.GetColumnNames(), scans, inFiles, result};
-    mReport << (inJson ? JsonReport(report) : TextReport(report));
+    if (!CRecordFormat::WriteAll(mReport, inJson ? JsonReport(report) : TextReport(report),
+                                 mErrors))
+        return CScansTool::kExitFailure;
 
     const bool isAmiss = !result.mMissing.empty() || !result.mUnexpected.empty() ||
                          !result.mDuplicates.empty() || !result.mOutOfOrder.empty();

@@ -1,6 +1,9 @@
 #include "CommandLine/CRecordFormat.h"
 
 #include <cstdio>
+#include <ostream>
+
+#include "CommandLine/FSCToolTexts.h"
 
 namespace
 {
@@ -121,4 +124,15 @@ std::string CRecordFormat::ReportText(const std::string& inText)
             shown += c;
     }
     return shown;
+}
+
+bool CRecordFormat::WriteAll(std::ostream& outStream, const std::string& inText,
+                             std::ostream& outErrors)
+{
+    outStream << inText;
+    outStream.flush();
+    if (outStream)
+        return true;
+    outErrors << kToolName << ": standard output: cannot be written\n";
+    return false;
 }

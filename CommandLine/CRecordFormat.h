@@ -1,9 +1,10 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
-/// Fields of the records the tool writes for other programs: JSON strings
-/// and CSV fields.
+/// The reports and records the tool writes for people and other programs:
+/// JSON strings, CSV fields, report text, and writing them whole.
 class CRecordFormat
 {
 public:
@@ -16,4 +17,9 @@ public:
     /// Text that may hold anything, for a line of a report meant for people:
     /// control characters as \xNN, so that no field can break or fake a line.
     static std::string ReportText(const std::string& inText);
+    /// Writes inText to outStream and flushes it; false, said on outErrors,
+    /// when it could not be written (a full disk, a closed pipe), so that a
+    /// cut report or export never passes for a whole one.
+    static bool WriteAll(std::ostream& outStream, const std::string& inText,
+                         std::ostream& outErrors);
 };

@@ -182,3 +182,27 @@ TEST(ReconcileTest, FilesNamedOtherwiseAndAListThatIsNoFile)
 }
 
 } // namespace
+
+namespace
+{
+
+// A report or records cut by a full disk must not pass for whole ones.
+TEST(OutputTest, AFullDiskIsAFailure)
+{
+    CTempFolder home;
+    CTempFolder::WriteFile(home.File("LibraryInventory2026-03-05.txt"), "1001\r\n");
+    CTempFolder::WriteFile(home.File("list.txt"), "1001\n");
+
+    for (const std::string& command :
+         {std::string("export LibraryInventory2026-03-05.txt"),
+          std::string("reconcile --expected list.txt LibraryInventory2026-03-05.txt")})
+    {
+        const CProcess::Result result = CProcess::Run(
+            {"/bin/sh", "-c", "exec \"$0\" " + command + " >/dev/full", CORVALE_SCANS_BINARY}, "",
+            home.Path(), {{"HOME", home.Path()}});
+        EXPECT_EQ(result.mExitCode, 2) << command;
+        EXPECT_EQ(result.mErr, "corvale-scans: standard output: cannot be written\n") << command;
+    }
+}
+
+} // namespace
