@@ -156,8 +156,9 @@ void CFileLocationsDlg::CreateControls()
 
         auto* button = new QPushButton(QString::fromLatin1(kChangeText), this);
         button->setObjectName(name + QStringLiteral("Change"));
-        // Enter keeps meaning Save while a Change button has the focus.
-        button->setAutoDefault(false);
+        // Enter on a Change button with the focus presses it; Save is the
+        // default while no other button has the focus.
+        button->setAutoDefault(true);
         place(button, row.mButtonRect);
         mChangeButtons[row.mFolderKind] = button;
         const std::uint16_t kind = row.mFolderKind;
@@ -166,11 +167,13 @@ void CFileLocationsDlg::CreateControls()
 
     mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     mCancelButton->setObjectName(QStringLiteral("cancelButton"));
+    mCancelButton->setAutoDefault(true);
     place(mCancelButton, kCancelRect);
     connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     mSaveButton = new QPushButton(QStringLiteral("Save"), this);
     mSaveButton->setObjectName(QStringLiteral("saveButton"));
+    mSaveButton->setAutoDefault(true);
     mSaveButton->setDefault(true);
     place(mSaveButton, kSaveRect);
     connect(mSaveButton, &QPushButton::clicked, this, [this] { OnSave(); });
@@ -260,8 +263,15 @@ void CFileLocationsDlg::OnChange(std::uint16_t inFolderKind)
     if (inFolderKind == mCurrentFolderKind)
         mCurrentFolderChanged = true;
 
+    // The chooser opens at the row's folder; at the default one when it is gone.
     char initialFolder[kPathSize] = {};
-    CFSCPlatform::GetDefaultDataFolder(initialFolder, sizeof initialFolder);
+    std::memcpy(initialFolder, mPreferences.dataFolder[inFolderKind], kPathSize);
+    initialFolder[kPathSize - 1] = '\0';
+    if (!CFSCFile(initialFolder).Exists())
+    {
+        std::memset(initialFolder, 0, sizeof initialFolder);
+        CFSCPlatform::GetDefaultDataFolder(initialFolder, sizeof initialFolder);
+    }
     char chosen[kPathSize] = {};
     if (BrowseForFolder(this, QString::fromLatin1(row.mBrowseTitle), chosen, initialFolder))
         std::memcpy(mPreferences.dataFolder[inFolderKind], chosen, kPathSize);

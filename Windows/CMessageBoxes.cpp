@@ -2,11 +2,17 @@
 
 #include <deque>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
+#include "Windows/CScanEntryEdit.h"
 #include "Windows/CWindowResources.h"
 
 namespace
@@ -22,11 +28,103 @@ struct Answer
     std::uint16_t mButton;
     QString mFolder;
     std::function<int(QDialog&)> mHandler;
+    std::function<void(QMessageBox&)> mBoxHandler;
 };
 
 bool gTesting = false;
 std::deque<Answer> gAnswers;
 std::vector<CMessageBoxes::Shown> gShown;
+std::function<void()> gWarningSound;
+
+// While a box or dialog is up the operator may scan the next copy into it,
+// eyes on the books. Its keys answer nothing and reach no scan field: each
+// printable key is swallowed, and each scan typed (a run of them ended by
+// Enter or a pause) sounds the warning. A bare Enter, Escape, Tab and the
+// Alt mnemonics work as usual. Places the window too: centred on its owner's
+// window, on the screen while there is none to be seen.
+class CModalGuard : public QObject
+{
+public:
+    CModalGuard(QWidget& inWindow, QWidget* inOwner, int& ioSounds)
+        : mWindow(inWindow), mOwner(inOwner != nullptr ? inOwner->window() : nullptr),
+          mSounds(ioSounds)
+    {
+        mPause.setSingleShot(true);
+        mPause.setInterval(CMessageBoxes::kScanPauseMilliseconds);
+        connect(&mPause, &QTimer::timeout, this, [this] { EndRun(); });
+        qApp->installEventFilter(this);
+    }
+
+    ~CModalGuard() override { qApp->removeEventFilter(this); }
+
+    void Sound()
+    {
+        ++mSounds;
+        if (gWarningSound)
+            gWarningSound();
+        else
+            QApplication::beep();
+    }
+
+protected:
+    bool eventFilter(QObject* inWatched, QEvent* inEvent) override
+    {
+        if (inWatched == &mWindow && inEvent->type() == QEvent::Show)
+            Place();
+        if (inEvent->type() != QEvent::KeyPress && inEvent->type() != QEvent::KeyRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(inWatched);
+        if (widget == nullptr || widget->window() != &mWindow)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(inEvent);
+        if (CScanEntryEdit::IsTyping(*key))
+        {
+            if (key->type() == QEvent::KeyPress)
+            {
+                mInRun = true;
+                mPause.start();
+            }
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mInRun)
+        {
+            if (key->type() == QEvent::KeyPress)
+                EndRun();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void EndRun()
+    {
+        mPause.stop();
+        if (!mInRun)
+            return;
+        mInRun = false;
+        Sound();
+    }
+
+    void Place()
+    {
+        QRect area;
+        if (mOwner != nullptr && mOwner->isVisible())
+            area = mOwner->frameGeometry();
+        else if (QScreen* screen = mOwner != nullptr ? mOwner->screen() : mWindow.screen())
+            area = screen->availableGeometry();
+        if (area.isEmpty())
+            return;
+        QRect frame = mWindow.frameGeometry();
+        frame.moveCenter(area.center());
+        mWindow.move(frame.topLeft());
+    }
+
+    QWidget& mWindow;
+    QPointer<QWidget> mOwner;
+    int& mSounds;
+    QTimer mPause;
+    bool mInRun = false;
+};
 
 // The next queued answer if it fits inFor (a dialog also takes a button);
 // one that does not fit is dropped, since the test expected another box and
@@ -76,15 +174,27 @@ std::uint16_t RunBox(std::uint16_t inKind, QMessageBox::Icon inIcon, QWidget* in
     box.setDefaultButton(inDefault);
     box.setEscapeButton(inDefault);
     box.setObjectName(QStringLiteral("messageBox"));
-    const std::uint16_t defaultAnswer = AnswerOf(inDefault);
+    int sounds = 0;
+    CModalGuard guard(box, inParent, sounds);
+    // the exclamation box warns as it appears
+    if (inIcon == QMessageBox::Warning)
+        guard.Sound();
     if (!gTesting)
         return AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()));
 
-    std::uint16_t answer = defaultAnswer;
+    std::uint16_t answer = AnswerOf(inDefault);
     if (std::optional<Answer> queued = TakeAnswer(kForBox))
-        answer = queued->mButton;
+    {
+        if (queued->mBoxHandler)
+        {
+            QTimer::singleShot(0, &box, [&box, &queued] { queued->mBoxHandler(box); });
+            answer = AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()));
+        }
+        else
+            answer = queued->mButton;
+    }
     gShown.push_back({inKind, box.windowTitle(), inText, box.icon(),
-                      AnswerOf(box.standardButton(box.defaultButton())), answer});
+                      AnswerOf(box.standardButton(box.defaultButton())), answer, sounds});
     return answer;
 }
 } // namespace
@@ -125,12 +235,14 @@ std::optional<QString> CMessageBoxes::ChooseFolder(QWidget* inParent, const QStr
     if (std::optional<Answer> queued = TakeAnswer(kForFolder))
         chosen = queued->mFolder;
     gShown.push_back({kKindFolder, inTitle, inStartFolder, QMessageBox::NoIcon, kAnswerCancel,
-                      chosen ? kAnswerOk : kAnswerCancel});
+                      chosen ? kAnswerOk : kAnswerCancel, 0});
     return chosen;
 }
 
 int CMessageBoxes::Run(QDialog& inDialog)
 {
+    int sounds = 0;
+    CModalGuard guard(inDialog, inDialog.parentWidget(), sounds);
     if (!gTesting)
         return inDialog.exec();
     QStringList texts;
@@ -149,8 +261,13 @@ int CMessageBoxes::Run(QDialog& inDialog)
     }
     gShown.push_back({kKindDialog, inDialog.windowTitle(), texts.join(QLatin1Char('\n')),
                       QMessageBox::NoIcon, kAnswerCancel,
-                      result == QDialog::Accepted ? kAnswerOk : kAnswerCancel});
+                      result == QDialog::Accepted ? kAnswerOk : kAnswerCancel, sounds});
     return result;
+}
+
+void CMessageBoxes::SetWarningSound(std::function<void()> inSound)
+{
+    gWarningSound = std::move(inSound);
 }
 
 void CMessageBoxes::SetTesting(bool inTesting)
@@ -166,17 +283,22 @@ bool CMessageBoxes::IsTesting()
 void CMessageBoxes::SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers)
 {
     for (std::uint16_t answer : inAnswers)
-        gAnswers.push_back({kForBox, answer, QString(), {}});
+        gAnswers.push_back({kForBox, answer, QString(), {}, {}});
 }
 
 void CMessageBoxes::SetNextFolder(const QString& inFolder)
 {
-    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}});
+    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}});
 }
 
 void CMessageBoxes::SetNextDialogHandler(std::function<int(QDialog&)> inHandler)
 {
-    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler)});
+    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler), {}});
+}
+
+void CMessageBoxes::SetNextBoxHandler(std::function<void(QMessageBox&)> inHandler)
+{
+    gAnswers.push_back({kForBox, kAnswerOk, QString(), {}, std::move(inHandler)});
 }
 
 const std::vector<CMessageBoxes::Shown>& CMessageBoxes::GetShown()

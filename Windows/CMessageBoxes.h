@@ -37,7 +37,11 @@ public:
         QMessageBox::Icon mIcon;
         std::uint16_t mDefaultAnswer; // the button that Enter would press
         std::uint16_t mAnswer;
+        int mSounds; // warning sounds while it was up, its own included
     };
+
+    // A run of typed keys ended by Enter or by this pause is one scan.
+    static constexpr int kScanPauseMilliseconds = 300;
 
     // Exclamation icon, caption "Corvale Remote", OK.
     static void Warning(QWidget* inParent, const QString& inText);
@@ -53,6 +57,10 @@ public:
     // Runs a dialog modally; its result (QDialog::Accepted or Rejected).
     static int Run(QDialog& inDialog);
 
+    // The warning sound of the boxes with the exclamation icon and of scans
+    // typed into a box or dialog; the bell when none is set.
+    static void SetWarningSound(std::function<void()> inSound);
+
     // For tests. While testing, nothing is shown: each box takes the next
     // queued answer, or its default (OK, No, cancelled, Rejected) when none
     // is queued, and everything is recorded.
@@ -64,6 +72,9 @@ public:
     // The next dialog is handed to inHandler (it may fill in and press
     // buttons) instead of running; its answer is the dialog's result.
     static void SetNextDialogHandler(std::function<int(QDialog&)> inHandler);
+    // The next message box is shown for real; inHandler runs once it is up
+    // (it may type into it) and must see that it is answered.
+    static void SetNextBoxHandler(std::function<void(QMessageBox&)> inHandler);
     static const std::vector<Shown>& GetShown();
     // Forgets what was shown and drops unused answers.
     static void Reset();

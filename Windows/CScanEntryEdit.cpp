@@ -17,7 +17,7 @@ namespace
 class CScanEntryValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit CScanEntryValidator(CScanEntryEdit* inEdit) : QValidator(inEdit), mEdit(inEdit) {}
 
     State validate(QString& ioText, int& ioPosition) const override
     {
@@ -31,11 +31,38 @@ public:
                 position = static_cast<int>(kept.size());
         }
         kept.truncate(static_cast<int>(kMaxEntryLength));
+        if (kept.size() != ioText.size())
+            mEdit->SetDamaged();
         ioText = kept;
         ioPosition = qMin(position, static_cast<int>(kept.size()));
         return Acceptable;
     }
+
+private:
+    CScanEntryEdit* mEdit;
 };
+
+// Keys whose own control character the field acts on or hands on; any other
+// control character that a key brings is part of what was scanned.
+bool IsEditingKey(int inKey)
+{
+    switch (inKey)
+    {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr Qt::KeyboardModifiers kCommandModifiers =
+    Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // A paste brings one scan: the text before its first line end. Dropping the
 // line ends instead would merge two scans into one barcode.
@@ -63,6 +90,37 @@ bool CScanEntryEdit::IsAllowed(QChar inCharacter)
     return inCharacter.unicode() >= 32 && inCharacter.unicode() <= 126;
 }
 
+bool CScanEntryEdit::IsTyping(const QKeyEvent& inEvent)
+{
+    return !inEvent.text().isEmpty() && inEvent.text().at(0).isPrint() && (inEvent.modifiers() & kCommandModifiers) == 0;
+}
+
+QString CScanEntryEdit::Admit(const QString& inText)
+{
+    QString kept = Filter(inText);
+    const qsizetype room = maxLength() - text().size() + selectedText().size();
+    if (kept.size() > room)
+        kept.truncate(qMax<qsizetype>(0, room));
+    if (kept.size() != inText.size())
+        mDamaged = true;
+    return kept;
+}
+
+void CScanEntryEdit::Type(const QString& inText)
+{
+    const QString kept = Admit(inText);
+    if (!kept.isEmpty() && !isReadOnly() && isEnabled())
+        insert(kept);
+}
+
+void CScanEntryEdit::Empty()
+{
+    // setText, unlike clear, also drops the undo history: no undo brings a
+    // recorded scan back
+    setText(QString());
+    mDamaged = false;
+}
+
 QString CScanEntryEdit::Filter(const QString& inText)
 {
     QString kept;
@@ -78,8 +136,10 @@ void CScanEntryEdit::PasteFiltered()
 {
     if (isReadOnly() || !isEnabled())
         return;
-    // insert() replaces the selection and cuts to the room left
-    insert(Filter(FirstLine(QGuiApplication::clipboard()->text())));
+    // insert() replaces the selection; nothing to insert keeps it
+    const QString kept = Admit(FirstLine(QGuiApplication::clipboard()->text()));
+    if (!kept.isEmpty())
+        insert(kept);
 }
 
 bool CScanEntryEdit::event(QEvent* inEvent)
@@ -120,13 +180,37 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
         inEvent->accept();
         return;
     }
+    // Undo and redo could bring back a recorded scan or invent one.
+    if (inEvent->matches(QKeySequence::Undo) || inEvent->matches(QKeySequence::Redo))
+    {
+        inEvent->accept();
+        return;
+    }
+    if ((inEvent->modifiers() & kCommandModifiers) != 0 && !inEvent->text().isEmpty())
+    {
+        // a combination edits (select all, copy, cut) but never types
+        QKeyEvent command(inEvent->type(), inEvent->key(), inEvent->modifiers(),
+                          inEvent->nativeScanCode(), inEvent->nativeVirtualKey(),
+                          inEvent->nativeModifiers(), QString(), inEvent->isAutoRepeat(),
+                          static_cast<quint16>(inEvent->count()));
+        QLineEdit::keyPressEvent(&command);
+        inEvent->setAccepted(command.isAccepted());
+        return;
+    }
+    const QString typed = inEvent->text();
+    if (!typed.isEmpty() && !IsEditingKey(inEvent->key()))
+    {
+        Type(typed);
+        inEvent->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(inEvent);
 }
 
 void CScanEntryEdit::inputMethodEvent(QInputMethodEvent* inEvent)
 {
     const QString commit = inEvent->commitString();
-    const QString kept = Filter(commit);
+    const QString kept = Admit(commit);
     if (kept == commit)
     {
         QLineEdit::inputMethodEvent(inEvent);
@@ -146,7 +230,10 @@ void CScanEntryEdit::mouseReleaseEvent(QMouseEvent* inEvent)
         if (!isReadOnly() && isEnabled())
         {
             deselect();
-            insert(Filter(FirstLine(QGuiApplication::clipboard()->text(QClipboard::Selection))));
+            const QString kept =
+                Admit(FirstLine(QGuiApplication::clipboard()->text(QClipboard::Selection)));
+            if (!kept.isEmpty())
+                insert(kept);
         }
         inEvent->accept();
         return;
@@ -158,17 +245,23 @@ void CScanEntryEdit::contextMenuEvent(QContextMenuEvent* inEvent)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The standard menu's Paste is the entry that names the paste shortcut.
-    const QString pasteKeys =
-        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    // The standard menu's entries are known by name or by the shortcut they show.
+    const auto names = [](QAction* inAction, const char* inName, QKeySequence::StandardKey inKey)
+    {
+        return inAction->objectName() == QLatin1String(inName) ||
+               inAction->text().endsWith(QLatin1Char('\t') +
+                                         QKeySequence(inKey).toString(QKeySequence::NativeText));
+    };
     for (QAction* action : menu->actions())
     {
-        if (action->objectName() == QLatin1String("edit-paste") ||
-            action->text().endsWith(pasteKeys))
+        if (names(action, "edit-paste", QKeySequence::Paste))
         {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, &CScanEntryEdit::PasteFiltered);
         }
+        else if (names(action, "edit-undo", QKeySequence::Undo) ||
+                 names(action, "edit-redo", QKeySequence::Redo))
+            menu->removeAction(action);
     }
     menu->popup(inEvent->globalPos());
 }

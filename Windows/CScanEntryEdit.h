@@ -2,9 +2,13 @@
 
 #include <QLineEdit>
 
+class QKeyEvent;
+
 // A scan field: only printable characters 32 to 126 reach it, however they
 // come (typed, pasted, dropped, from an input method), at most 50 of them.
-// Tab, Up and Down stay in the field; Enter goes on to the dialog.
+// Tab, Up and Down stay in the field; Enter goes on to the dialog. A field
+// that had to drop a character of what came in since it was last emptied is
+// damaged: its text is not the scan, and the window refuses it.
 class CScanEntryEdit : public QLineEdit
 {
     Q_OBJECT
@@ -14,10 +18,19 @@ public:
 
     static bool IsAllowed(QChar inCharacter);
     static QString Filter(const QString& inText);
+    // A key (pressed or released) that types a character: printable text, no
+    // Ctrl, Alt or Meta.
+    static bool IsTyping(const QKeyEvent& inEvent);
 
     // Inserts the first line of the clipboard's text at the cursor with the
     // disallowed characters dropped, then cut to the room left.
     void PasteFiltered();
+    // Inserts inText at the cursor as if typed, dropping what does not fit.
+    void Type(const QString& inText);
+    // Empties the field and forgets its editing history and its damage.
+    void Empty();
+    bool IsDamaged() const { return mDamaged; }
+    void SetDamaged() { mDamaged = true; }
 
 protected:
     bool event(QEvent* inEvent) override;
@@ -25,4 +38,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* inEvent) override;
     void mouseReleaseEvent(QMouseEvent* inEvent) override;
     void contextMenuEvent(QContextMenuEvent* inEvent) override;
+
+private:
+    // inText filtered and cut to the room left at the cursor; marks the field
+    // damaged when anything had to go.
+    QString Admit(const QString& inText);
+
+    bool mDamaged = false;
 };

@@ -26,6 +26,7 @@
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
 #include "Windows/CScanEntryEdit.h"
+#include "Windows/CScanKeyRouter.h"
 #include "Windows/CWarningSound.h"
 
 namespace
@@ -108,6 +109,8 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
     CreateControls();
     CreateMenu();
     mWarningSound = new CWarningSound(this);
+    CMessageBoxes::SetWarningSound([this] { mWarningSound->Play(); });
+    mScanKeyRouter = new CScanKeyRouter(*this);
     setWindowIcon(CPictures::ProgramIcon());
 
     // Under the second field as laid out; one field higher in single-field states.
@@ -122,7 +125,10 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
     ApplyColorSet(kColorSetCheckIn);
 }
 
-CTavorinRemoteDlg::~CTavorinRemoteDlg() = default;
+CTavorinRemoteDlg::~CTavorinRemoteDlg()
+{
+    CMessageBoxes::SetWarningSound({});
+}
 
 QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeight) const
 {
@@ -355,6 +361,9 @@ void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMo
         mController = CFunctionTable::CreateController(mFunction, mGlue.get());
         FSC_ASSERT_NOT_NULL(mController.get());
         UpdateDataFileName();
+        // No box of the new function's opening shows the old one's scans.
+        UpdatePreviousScans();
+        UpdateCounters();
         mController->OpenFile();
         UpdatePreviousScans();
         UpdateCounters();
@@ -436,6 +445,15 @@ void CTavorinRemoteDlg::SetUIState(std::uint16_t inUIState)
         control->setEnabled(cell.mEnabled);
         if (ids[i] == kIdPicture)
             ShowPicture(cell.mResource);
+        else if (ids[i] == kIdPrimaryCounter || ids[i] == kIdSecondaryCounter)
+        {
+            // a counter shows a number, never its format
+            std::int32_t count = 0;
+            if (mController)
+                count = ids[i] == kIdPrimaryCounter ? mController->mPrimaryCount
+                                                    : mController->mSecondaryCount;
+            FormatCounter(static_cast<QLabel*>(control), cell.mResource, count);
+        }
         else
             SetControlText(control,
                            QString::fromLatin1(CWindowResources::GetString(cell.mResource)));
@@ -501,15 +519,20 @@ void CTavorinRemoteDlg::SetActiveEntryField(CScanEntryEdit* inField)
     if (inField == nullptr)
         return;
     mActiveEntryField = inField;
-    mActiveEntryField->clear();
+    mActiveEntryField->Empty();
     mActiveEntryField->setFocus(Qt::OtherFocusReason);
 }
 
 void CTavorinRemoteDlg::ShowEntryWarning(std::uint16_t inEntryWarning)
 {
     FSC_ASSERT_IN_RANGE(inEntryWarning, 0, kEntryWarningCount - 1);
+    ShowEntryWarningText(kEntryWarningTexts[inEntryWarning]);
+}
+
+void CTavorinRemoteDlg::ShowEntryWarningText(const char* inText)
+{
     Beep();
-    mEntryWarningText->setText(QString::fromLatin1(kEntryWarningTexts[inEntryWarning]));
+    mEntryWarningText->setText(QString::fromLatin1(inText));
     mEntryWarningIcon->show();
     mEntryWarningIcon->repaint();
     mEntryWarningText->repaint();
@@ -547,8 +570,8 @@ void CTavorinRemoteDlg::ShowParseError(const CParseException& inException)
 
 void CTavorinRemoteDlg::StartOver()
 {
-    mFirstEntry->clear();
-    mSecondEntry->clear();
+    mFirstEntry->Empty();
+    mSecondEntry->Empty();
     ClearEntryWarning();
     FSC_ASSERT_NOT_NULL(mController.get());
     mController->ApplyMode();
@@ -609,6 +632,11 @@ void CTavorinRemoteDlg::OnEnter()
 {
     CScanEntryEdit* const field = mActiveEntryField;
     FSC_ASSERT_NOT_NULL(field);
+    if (field->IsDamaged())
+    {
+        RefuseDamagedEntry();
+        return;
+    }
     char entry[kEntryFieldSize] = {};
     std::snprintf(entry, sizeof entry, "%s", field->text().toLatin1().constData());
     ClearEntryWarning();
@@ -616,7 +644,7 @@ void CTavorinRemoteDlg::OnEnter()
     if (mController->HandleEntry(entry))
     {
         // the controller may meanwhile have made the other field active
-        field->clear();
+        field->Empty();
     }
     else
     {
@@ -626,6 +654,13 @@ void CTavorinRemoteDlg::OnEnter()
     // a retried opening may have re-read the file even when nothing was written
     UpdatePreviousScans();
     UpdateCounters();
+}
+
+void CTavorinRemoteDlg::RefuseDamagedEntry()
+{
+    ShowEntryWarningText(kDamagedEntryWarning);
+    if (mActiveEntryField != nullptr)
+        mActiveEntryField->Empty();
 }
 
 void CTavorinRemoteDlg::DataLocationChanged()

@@ -19,6 +19,7 @@
 class CController;
 class CMainWindowGlue;
 class CScanEntryEdit;
+class CScanKeyRouter;
 class CWarningSound;
 class QButtonGroup;
 class QLabel;
@@ -68,6 +69,9 @@ public:
     void UpdateDataFileName();
     // Enter in either field: the hidden default button's click.
     void OnEnter();
+    // A scan that did not arrive whole: nothing is recorded, the warning
+    // sounds and says so, and the active field is emptied for the rescan.
+    void RefuseDamagedEntry();
     // After File Locations saved another folder for the current function.
     void DataLocationChanged();
 
@@ -108,6 +112,7 @@ private:
     void ShowPicture(std::uint16_t inBitmap);
     void ApplyColorSet(std::uint16_t inColorSet);
     void FormatCounter(QLabel* inCounter, std::uint16_t inFormat, std::int32_t inCount);
+    void ShowEntryWarningText(const char* inText);
 
     // Destroyed in reverse: the controller (and its file) before the glue.
     std::unique_ptr<CMainWindowGlue> mGlue;
@@ -147,5 +152,6 @@ private:
     int mBaseUnitY = 0; // character height
     int mBeepCount = 0;
     CWarningSound* mWarningSound = nullptr;
+    CScanKeyRouter* mScanKeyRouter = nullptr;
     std::optional<CFSCException> mFailure;
 };

@@ -48,28 +48,29 @@ struct CStringEntry
 };
 
 // The entry warnings (123 to 148) live with the core's texts, the folder
-// choosers' titles with the File Locations dialog's rows.
+// choosers' titles with the File Locations dialog's rows. The "&" marks the
+// Alt mnemonic of a button; the menu bar's F, U and H are not used.
 constexpr CStringEntry kStrings[] = {
-    {107, "Check In"},
-    {108, "Check Out"},
-    {109, "Check Out to Patron"},
-    {110, "Check Out to Teacher"},
+    {107, "Check &In"},
+    {108, "Check &Out"},
+    {109, "Check Out to &Patron"},
+    {110, "Check Out to &Teacher"},
     {111, "Scan copy:"},
     {112, "Scan copy to check in:"},
     {113, "Scan patron:"},
     {114, "Scan teacher:"},
     {115, "Previous Scans:"},
-    {116, "New Patron"},
-    {117, "New Teacher"},
+    {116, "&New Patron"},
+    {117, "&New Teacher"},
     {118, "Checkins: %d"},
     {119, "Checkouts: %d"},
     {120, "Copies scanned: %d"},
     {121, "Patrons scanned: %d"},
-    {137, "Check Out to Location"},
+    {137, "Check Out to &Location"},
     {138, "Scan item to check in:"},
     {139, "Scan item:"},
     {140, "Scan location:"},
-    {141, "New Location"},
+    {141, "&New Location"},
     {142, "Items scanned: %d"},
 };
 

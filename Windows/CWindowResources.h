@@ -11,6 +11,10 @@
 
 constexpr const char* kProgramTitle = "Corvale Remote";
 
+// The entry warning of a scan that did not arrive whole: a character that a
+// scan field cannot hold, more than it holds, or keys lost elsewhere.
+constexpr const char* kDamagedEntryWarning = "Entry was damaged, scan it again";
+
 // Size of the main window's client area below the menu, in dialog units.
 constexpr int kDialogWidth = 421;
 constexpr int kDialogHeight = 242;
