@@ -69,7 +69,9 @@ public:
 protected:
     bool eventFilter(QObject* inWatched, QEvent* inEvent) override
     {
-        if (inWatched == &mWindow && inEvent->type() == QEvent::Show)
+        // a message box takes its size as it shows
+        if (inWatched == &mWindow &&
+            (inEvent->type() == QEvent::Show || inEvent->type() == QEvent::Resize))
             Place();
         if (inEvent->type() != QEvent::KeyPress && inEvent->type() != QEvent::KeyRelease)
             return false;

@@ -92,7 +92,8 @@ bool CScanEntryEdit::IsAllowed(QChar inCharacter)
 
 bool CScanEntryEdit::IsTyping(const QKeyEvent& inEvent)
 {
-    return !inEvent.text().isEmpty() && inEvent.text().at(0).isPrint() && (inEvent.modifiers() & kCommandModifiers) == 0;
+    return !inEvent.text().isEmpty() && inEvent.text().at(0).isPrint() &&
+           (inEvent.modifiers() & kCommandModifiers) == 0;
 }
 
 QString CScanEntryEdit::Admit(const QString& inText)

@@ -98,8 +98,7 @@ bool CScanKeyRouter::eventFilter(QObject* inWatched, QEvent* inEvent)
 
 bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool inInField)
 {
-    const bool quick =
-        mSinceTyping.isValid() && mSinceTyping.elapsed() <= kScanKeyGapMilliseconds;
+    const bool quick = mSinceTyping.isValid() && mSinceTyping.elapsed() <= kScanKeyGapMilliseconds;
     mSinceTyping.restart();
     if (inInField)
     {
@@ -149,8 +148,7 @@ bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool 
 
 bool CScanKeyRouter::OnEnter(bool inInField)
 {
-    const bool quick =
-        mSinceTyping.isValid() && mSinceTyping.elapsed() <= kScanKeyGapMilliseconds;
+    const bool quick = mSinceTyping.isValid() && mSinceTyping.elapsed() <= kScanKeyGapMilliseconds;
     if (mState == EState::kRefusing || (inInField && mState == EState::kHolding))
     {
         Refuse();

@@ -1,8 +1,10 @@
 // Hostile input through the real window, down to the day's file: empty
 // entries, 50 and 51 characters, control characters, characters above 126
-// from an input method, pasted text with line ends and tabs, a scanner that
-// sends its Enter twice. Each gives what it should, and after each the day's
-// file re-reads cleanly: nothing the line reader would refuse gets in.
+// typed or from an input method, pasted text with line ends and tabs, a
+// scanner that sends its Enter twice. Each gives what it should, and after
+// each the day's file re-reads cleanly: nothing the line reader would refuse
+// gets in. A scan that lost a character on its way is refused whole, never
+// recorded altered, and the rescan after it starts clean.
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,7 @@
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CScanEntryEdit.h"
+#include "Windows/CWindowResources.h"
 #include "support/CRecordingWindow.h"
 #include "support/CTempFolder.h"
 #include "support/QtWindowHelpers.h"
@@ -43,6 +46,7 @@ struct Input
 };
 
 const QString kBlank = QString::fromLatin1(kEntryWarningTexts[kEntryWarningBlank]);
+const QString kDamaged = QString::fromLatin1(kDamagedEntryWarning);
 
 } // namespace
 
@@ -138,10 +142,22 @@ private slots:
         QTest::newRow("50 characters")
             << inventory << 0 << QList<Input>{{Input::kType, fifty}, enter} << QStringList{fifty}
             << "" << 0;
-        // the 51st character cannot be typed
+        // the 51st character cannot be typed, and the 50 are not the scan
         QTest::newRow("51 characters")
-            << inventory << 0 << QList<Input>{{Input::kType, fifty + "8"}, enter}
-            << QStringList{fifty} << "" << 0;
+            << inventory << 0 << QList<Input>{{Input::kType, fifty + "8"}, enter} << QStringList()
+            << kDamaged << 1;
+        QTest::newRow("the rescan after a damaged scan starts clean")
+            << inventory << 0
+            << QList<Input>{{Input::kType, fifty + "8"}, enter, {Input::kType, "123"}, enter}
+            << QStringList{"123"} << "" << 1;
+        // what a scanner set to another keyboard layout sends
+        QTest::newRow("typed above 126")
+            << circulation << 1
+            << QList<Input>{{Input::kType, "P1"}, enter,
+                            {Input::kType, "31"}, {Input::kKey, QStringLiteral("\u00fc")},
+                            {Input::kType, "5"},  {Input::kKey, QStringLiteral("\u00e9")},
+                            {Input::kType, "7"},  enter}
+            << QStringList{"P1"} << kDamaged << 1;
         QTest::newRow("control characters") << inventory << 0
                                             << QList<Input>{{Input::kType, "1"},
                                                             {Input::kKey, "\t"},
@@ -152,17 +168,17 @@ private slots:
                                                             {Input::kKey, QString(QChar(0))},
                                                             {Input::kType, "2"},
                                                             enter}
-                                            << QStringList{"12"} << "" << 0;
+                                            << QStringList() << kDamaged << 1;
         QTest::newRow("above 126 through an input method")
             << inventory << 0
             << QList<Input>{{Input::kCommit, QStringLiteral("1\u00e92\u20ac3\u00a0")},
                             {Input::kCommit, QStringLiteral("\u4e2d\U0001F600")},
                             enter}
-            << QStringList{"123"} << "" << 0;
-        QTest::newRow("only characters above 126 leave the field empty")
+            << QStringList() << kDamaged << 1;
+        QTest::newRow("only characters above 126")
             << inventory << 0
             << QList<Input>{{Input::kCommit, QStringLiteral("\u00e9\u00fc")}, enter}
-            << QStringList() << kBlank << 1;
+            << QStringList() << kDamaged << 1;
         // a paste brings its first line only: two scans are never merged into one
         QTest::newRow("pasted lines")
             << inventory << 0 << QList<Input>{{Input::kPaste, "45\r\n67\r\n"}, enter}
@@ -176,13 +192,13 @@ private slots:
             << QList<Input>{{Input::kPaste, "\t1\t2\x01"
                                             "3\r\n"},
                             enter}
-            << QStringList{"123"} << "" << 0;
+            << QStringList() << kDamaged << 1;
         QTest::newRow("pasted line end first")
             << inventory << 0 << QList<Input>{{Input::kPaste, "\r\n55"}, enter} << QStringList()
             << kBlank << 1;
         QTest::newRow("pasted beyond 50")
-            << inventory << 0 << QList<Input>{{Input::kPaste, fifty + "99"}, enter}
-            << QStringList{fifty} << "" << 0;
+            << inventory << 0 << QList<Input>{{Input::kPaste, fifty + "99"}, enter} << QStringList()
+            << kDamaged << 1;
         QTest::newRow("a scanner's Enter twice")
             << inventory << 0 << QList<Input>{{Input::kType, "123"}, enter, enter,
                                               {Input::kType, "124"}, enter, enter}

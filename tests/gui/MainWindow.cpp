@@ -251,9 +251,10 @@ private slots:
         const QColor yellow(255, 255, 119), paleYellow(255, 255, 221);
         const QColor orange(255, 204, 153), paleOrange(255, 238, 221);
         const QColor purple(204, 153, 255), palePurple(255, 221, 255);
-        const QStringList library{"Check In", "Check Out", ""};
-        const QStringList textbook{"Check In", "Check Out to Patron", "Check Out to Teacher"};
-        const QStringList asset{"Check In", "Check Out to Patron", "Check Out to Location"};
+        // each button shows its Alt mnemonic
+        const QStringList library{"Check &In", "Check &Out", ""};
+        const QStringList textbook{"Check &In", "Check Out to &Patron", "Check Out to &Teacher"};
+        const QStringList asset{"Check &In", "Check Out to &Patron", "Check Out to &Location"};
         const QStringList none{"", "", ""};
         const QStringList circulation{"Checkins: 0", "Checkouts: 0"};
         const QStringList copies{"Copies scanned: 0", ""};
@@ -264,7 +265,7 @@ private slots:
                            << circulation;
         QTest::newRow("1") << "actionLibraryCirculation" << 1 << 1 << "Library: Check Out" << red
                            << paleRed << library << 1
-                           << "Scan patron:" << QStringList{"Scan copy:", "New Patron"}
+                           << "Scan patron:" << QStringList{"Scan copy:", "&New Patron"}
                            << circulation;
         QTest::newRow("2") << "actionLibraryInventory" << 0 << 2 << "Library: Inventory (Copies)"
                            << yellow << paleYellow << none << -1 << "Scan copy:" << QStringList()
@@ -276,11 +277,11 @@ private slots:
                            << "Scan copy to check in:" << QStringList() << circulation;
         QTest::newRow("5") << "actionTextbookCirculation" << 1 << 5
                            << "Textbook: Check Out to Patron" << red << paleRed << textbook << 1
-                           << "Scan patron:" << QStringList{"Scan copy:", "New Patron"}
+                           << "Scan patron:" << QStringList{"Scan copy:", "&New Patron"}
                            << circulation;
         QTest::newRow("6") << "actionTextbookCirculation" << 2 << 6
                            << "Textbook: Check Out to Teacher" << blue << paleBlue << textbook << 2
-                           << "Scan teacher:" << QStringList{"Scan copy:", "New Teacher"}
+                           << "Scan teacher:" << QStringList{"Scan copy:", "&New Teacher"}
                            << circulation;
         QTest::newRow("7") << "actionTextbookInventory" << 0 << 7 << "Textbook: Inventory (Copies)"
                            << yellow << paleYellow << none << -1 << "Scan copy:" << QStringList()
@@ -295,11 +296,11 @@ private slots:
                             << circulation;
         QTest::newRow("11") << "actionAssetCirculation" << 1 << 11 << "Asset: Check Out to Patron"
                             << red << paleRed << asset << 1
-                            << "Scan patron:" << QStringList{"Scan item:", "New Patron"}
+                            << "Scan patron:" << QStringList{"Scan item:", "&New Patron"}
                             << circulation;
         QTest::newRow("12") << "actionAssetCirculation" << 2 << 12 << "Asset: Check Out to Location"
                             << blue << paleBlue << asset << 2
-                            << "Scan location:" << QStringList{"Scan item:", "New Location"}
+                            << "Scan location:" << QStringList{"Scan item:", "&New Location"}
                             << circulation;
         QTest::newRow("13") << "actionAssetInventory" << 0 << 13 << "Asset: Inventory (Items)"
                             << yellow << paleYellow << none << -1 << "Scan item:" << QStringList()
