@@ -198,8 +198,17 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
         inEvent->setAccepted(command.isAccepted());
         return;
     }
+    // A key the keyboard layout cannot name brings a character that is lost.
+    if ((inEvent->key() == 0 || inEvent->key() == Qt::Key_unknown) && inEvent->text().isEmpty())
+    {
+        mDamaged = true;
+        inEvent->accept();
+        return;
+    }
+    // a line end that comes as text ends a scan rather than belonging to it
     const QString typed = inEvent->text();
-    if (!typed.isEmpty() && !IsEditingKey(inEvent->key()))
+    if (!typed.isEmpty() && !IsEditingKey(inEvent->key()) && typed != QLatin1String("\r") &&
+        typed != QLatin1String("\n"))
     {
         Type(typed);
         inEvent->accept();

@@ -2,7 +2,9 @@
 # The built corvale-remote on a real X server, driven by keystrokes as an
 # operator would: first run with the welcome and File Locations, a check-out
 # typed by a keyboard-wedge scanner, File > Exit, then a second start that
-# comes back in the stored function and mode without the welcome.
+# comes back in the stored function and mode without the welcome, where a
+# scanner at full speed meets undo, an Alt letter, a damaged scan, an open
+# menu and the erase question's box.
 #
 # Usage: desktop.sh <path to corvale-remote>
 set -euo pipefail
@@ -124,6 +126,13 @@ scan()
     press Return
 }
 
+# A scanner at full speed: no delay between its keys, then its Enter.
+scan_fast()
+{
+    timeout 10 xdotool type --delay 0 -- "$1" || fail "could not type $1"
+    press Return
+}
+
 wait_for_exit()
 {
     local limit=$1
@@ -217,11 +226,35 @@ sleep 2
 window_exists "Welcome to Corvale Remote" && fail "the welcome came back on the second start"
 window_exists "File Locations" && fail "File Locations opened on the second start"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended on its own"
+focus "$main"
+sleep 0.5
+step "a scanner at full speed"
+scan_fast "P200"
+press alt+q # no button has Q: nothing is typed
+scan_fast "1003"
+press ctrl+z # undo brings no scan back: this Enter records nothing
+press Return
+scan_fast "31üé7" # another keyboard layout: refused, nothing recorded
+press alt+u       # the Function menu is open as the next copy is scanned
+scan_fast "1004"
+sleep 0.5
+window_exists "Corvale Remote" || fail "the main window is gone"
+press alt+f
+sleep 0.3
+press e # Erase Scans: its question comes up
+wait_for_window "Erase Scans" >/dev/null
+scan_fast "T 777" # neither its Space nor its Enter answers the box
+sleep 0.5
+window_exists "Erase Scans" || fail "a scan typed into the erase question answered it"
+press Escape # No
+sleep 0.5
+window_exists "Erase Scans" && fail "Escape did not answer the erase question"
 step "File > Exit"
 exit_by_menu "$main"
 
-# Reopened in check-out mode: the file gained that mode's command line only.
+# Reopened in check-out mode: the file gained that mode's command line and
+# the three scans that arrived whole, each once.
 file=$(day_file)
-expect_bytes "$file" "${first_run_bytes}"$'%C123H\r\n'
+expect_bytes "$file" "${first_run_bytes}"$'%C123H\r\nP200\r\n1003\r\n1004\r\n'
 
 echo "PASS"

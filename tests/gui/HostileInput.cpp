@@ -158,6 +158,13 @@ private slots:
                             {Input::kType, "5"},  {Input::kKey, QStringLiteral("\u00e9")},
                             {Input::kType, "7"},  enter}
             << QStringList{"P1"} << kDamaged << 1;
+        // as a character of another layout can come, with no name and no text
+        QTest::newRow("a key without a name") << inventory << 0
+                                              << QList<Input>{{Input::kType, "31"},
+                                                              {Input::kKey, QString()},
+                                                              {Input::kType, "7"},
+                                                              enter}
+                                              << QStringList() << kDamaged << 1;
         QTest::newRow("control characters") << inventory << 0
                                             << QList<Input>{{Input::kType, "1"},
                                                             {Input::kKey, "\t"},
