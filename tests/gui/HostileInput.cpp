@@ -52,14 +52,11 @@ const QString kDamaged = QString::fromLatin1(kDamagedEntryWarning);
 
 Q_DECLARE_METATYPE(QList<Input>)
 
-class HostileInputTest : public QObject
+class HostileInputTest : public CWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CTempFolder> mFolder;
-    std::unique_ptr<CTavorinRemoteDlg> mWindow;
-
     void Give(const Input& inInput)
     {
         QWidget* field = QApplication::focusWidget();
@@ -110,19 +107,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        mFolder = std::make_unique<CTempFolder>();
-        PrepareWindowTest(*mFolder);
-    }
-
-    void cleanup()
-    {
-        mWindow.reset();
-        mFolder.reset();
-        CMessageBoxes::Reset();
-    }
-
     void hostileInput_data()
     {
         QTest::addColumn<int>("function");
@@ -225,9 +209,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, warning);
         QFETCH(int, beeps);
-        StorePreferences(static_cast<std::uint16_t>(function), static_cast<std::uint16_t>(mode));
-        mWindow = StartWindow();
-        QVERIFY(!mWindow->GetFailure());
+        QVERIFY(Start(static_cast<std::uint16_t>(function), static_cast<std::uint16_t>(mode)));
         const char* base = CFunctionTable::Get(static_cast<std::uint16_t>(function)).mFileNameBase;
         const std::string before = DayFileBytes(base);
 

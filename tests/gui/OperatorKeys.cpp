@@ -47,21 +47,11 @@ void Pause()
 }
 } // namespace
 
-class OperatorKeysTest : public QObject
+class OperatorKeysTest : public CWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CTempFolder> mFolder;
-    std::unique_ptr<CTavorinRemoteDlg> mWindow;
-
-    bool Start(std::uint16_t inFunction, std::uint16_t inMode)
-    {
-        StorePreferences(inFunction, inMode);
-        mWindow = StartWindow();
-        return !mWindow->GetFailure() && mWindow->isActiveWindow();
-    }
-
     CScanEntryEdit* Field() const { return mWindow->GetActiveEntryField(); }
     QString Text(std::uint16_t inId) const { return Control<QLabel>(*mWindow, inId)->text(); }
     QMenu* Menu(const char* inName) const
@@ -70,19 +60,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        mFolder = std::make_unique<CTempFolder>();
-        PrepareWindowTest(*mFolder);
-    }
-
-    void cleanup()
-    {
-        mWindow.reset();
-        mFolder.reset();
-        CMessageBoxes::Reset();
-    }
-
     void undoAndRedoBringNothingBack_data()
     {
         QTest::addColumn<QKeySequence>("keys");

@@ -95,3 +95,23 @@ QString LastShownText()
     const auto& shown = CMessageBoxes::GetShown();
     return shown.empty() ? QString() : shown.back().mText;
 }
+
+bool CWindowTest::Start(std::uint16_t inFunction, std::uint16_t inMode)
+{
+    StorePreferences(inFunction, inMode);
+    mWindow = StartWindow();
+    return !mWindow->GetFailure() && mWindow->isActiveWindow();
+}
+
+void CWindowTest::init()
+{
+    mFolder = std::make_unique<CTempFolder>();
+    PrepareWindowTest(*mFolder);
+}
+
+void CWindowTest::cleanup()
+{
+    mWindow.reset();
+    mFolder.reset();
+    CMessageBoxes::Reset();
+}

@@ -4,12 +4,14 @@
 #include <string>
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "Windows/CTavorinRemoteDlg.h"
 
-class CTempFolder;
+#include "support/CTempFolder.h"
+
 class QWidget;
 
 // Helpers for tests of the desktop window: a window started as the program
@@ -55,3 +57,23 @@ QColor PaintedColor(QWidget* inWidget, int inX = 1, int inY = 1);
 
 // The last message box or dialog recorded; empty fields when there is none.
 QString LastShownText();
+
+// A test case of the window: each test function runs in a temporary folder
+// of its own (prepared by PrepareWindowTest) with a window of its own, both
+// gone after it.
+class CWindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // Stores inFunction and inMode, then starts the window in them; true when
+    // it started without a failure and became active.
+    bool Start(std::uint16_t inFunction, std::uint16_t inMode);
+
+    std::unique_ptr<CTempFolder> mFolder;
+    std::unique_ptr<CTavorinRemoteDlg> mWindow;
+
+private slots:
+    void init();
+    void cleanup();
+};
