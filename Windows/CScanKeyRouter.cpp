@@ -24,12 +24,6 @@ bool IsMenu(const QWidget* inWidget)
     return qobject_cast<const QMenu*>(inWidget) != nullptr ||
            qobject_cast<const QMenuBar*>(inWidget) != nullptr;
 }
-
-void CloseMenus()
-{
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-}
 } // namespace
 
 CScanKeyRouter::CScanKeyRouter(CTavorinRemoteDlg& inWindow) : QObject(&inWindow), mWindow(inWindow)
@@ -180,6 +174,15 @@ bool CScanKeyRouter::OnEnter(bool inInField)
     return true;
 }
 
+void CScanKeyRouter::CloseMenus()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // the keys that follow go to the field, not to the menu bar
+    if (CScanEntryEdit* field = mWindow.GetActiveEntryField())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 void CScanKeyRouter::Hold(const QKeyEvent& inKey, QWidget* inReceiver)
 {
     mHeldReceiver = inReceiver;
@@ -210,8 +213,10 @@ void CScanKeyRouter::ReplayHeld()
 
 void CScanKeyRouter::StartRedirecting()
 {
+    // An open menu stays open until the scan has ended: closing it now would
+    // move the keyboard to another window while the scan's keys arrive, and
+    // keys can be lost on the way.
     mState = EState::kRedirecting;
-    CloseMenus();
     CScanEntryEdit* field = mWindow.GetActiveEntryField();
     if (field == nullptr || !field->isEnabled() || !field->isVisible())
     {
@@ -219,7 +224,8 @@ void CScanKeyRouter::StartRedirecting()
         return;
     }
     // the menu bar leaves its keyboard mode as the field takes the focus
-    field->setFocus(Qt::OtherFocusReason);
+    if (QApplication::activePopupWidget() == nullptr)
+        field->setFocus(Qt::OtherFocusReason);
     Wait(EState::kRedirecting, CMessageBoxes::kScanPauseMilliseconds);
 }
 
@@ -251,6 +257,7 @@ void CScanKeyRouter::OnTimer()
     default:
         // the scan, whole, waits in the field for its Enter
         mState = EState::kIdle;
+        CloseMenus();
         break;
     }
 }

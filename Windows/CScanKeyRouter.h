@@ -48,6 +48,8 @@ private:
     void StartRedirecting();
     void Redirect(const QString& inText);
     void Refuse();
+    // Closes any open menu and gives the active field the focus.
+    void CloseMenus();
     void OnTimer();
     void Wait(EState inState, int inMilliseconds);
 
