@@ -516,9 +516,14 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
 
     std::ifstream batchFile;
     std::istream* batch = &in;
+    std::string batchName = "standard input";
+    struct stat batchStatus = {};
+    bool isBatchKnown = fstat(STDIN_FILENO, &batchStatus) == 0;
     if (!inOptions.mOperands.empty() && inOptions.mOperands.front() != "-")
     {
         const std::string& path = inOptions.mOperands.front();
+        batchName = path;
+        isBatchKnown = stat(path.c_str(), &batchStatus) == 0;
         const std::string why = CFileRereading::WhyUnreadable(path);
         if (!why.empty())
         {
@@ -546,6 +551,16 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
         *mErr << kToolName << ": " << shown.mText << '\n';
     if (!controller->IsFileOpen())
         return kExitFailure;
+    // The day's file fed back as its own batch would read its own appends
+    // until the disk is full.
+    struct stat dayFileStatus = {};
+    if (isBatchKnown && stat(controller->GetFilePath(), &dayFileStatus) == 0 &&
+        dayFileStatus.st_dev == batchStatus.st_dev && dayFileStatus.st_ino == batchStatus.st_ino)
+    {
+        *mErr << kToolName << ": " << batchName
+              << " is the day's file the entries would be written to: nothing is imported\n";
+        return kExitFailure;
+    }
 
     std::size_t accepted = 0;
     std::size_t refused = 0;

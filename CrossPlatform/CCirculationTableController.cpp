@@ -25,7 +25,8 @@ const CCirculationMode kNoMode = {
 } // namespace
 
 CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMainWindow)
-    : CCirculationController(inMainWindow), mIsModeCommandDue(false)
+    : CCirculationController(inMainWindow), mIsModeCommandDue(false), mDueTarget{},
+      mDueMode(kNone16)
 {
 }
 
@@ -165,9 +166,13 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
     }
 
     const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
-    if (!rules.mHasTarget || mMainWindow->GetEntryState() != kEntryStateMaterial)
+    if (!rules.mHasTarget)
     {
         return CController::RecordEntry(inEntryType, inEntry);
+    }
+    if (mMainWindow->GetEntryState() != kEntryStateMaterial)
+    {
+        return RecordTarget(inEntry, rules);
     }
 
     // A new patron while material is expected ends the current target first.
@@ -188,6 +193,17 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         // The target could not be ended in the file (the beep has sounded, or
         // OpenFile has said why): nothing may follow the material lines as if
         // it were a target.
+        if (endsTarget)
+        {
+            // The new target is due, not the old one: the copies that follow
+            // are not checked out to the previous patron. The mode's command
+            // goes into the file before the next barcode.
+            mIsModeCommandDue = true;
+            mMainWindow->SetEntryState(kEntryStateTarget);
+            std::memset(mDueTarget, 0, kEntryFieldSize);
+            std::strncpy(mDueTarget, inEntry, kMaxEntryLength);
+            mDueMode = mMainWindow->GetMode();
+        }
         return false;
     }
     if (!endsTarget)
@@ -196,7 +212,31 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
         return false;
     }
-    return CController::RecordEntry(inEntryType, inEntry);
+    return RecordTarget(inEntry, rules);
+}
+
+bool CCirculationTableController::RecordTarget(const char* inEntry,
+                                               const CCirculationMode& inRules)
+{
+    if (IsTargetDue() && GetBarcodeType(inEntry) == kBarcodeTypeOther &&
+        std::strncmp(inEntry, mDueTarget, kEntryFieldSize) != 0)
+    {
+        mMainWindow->ShowEntryWarning(inRules.mWarnings[kEntryStateTarget]);
+        return false;
+    }
+    const bool isWritten = CController::RecordEntry(kEntryTypeBarcode, inEntry);
+    std::memset(mDueTarget, 0, kEntryFieldSize);
+    if (!isWritten)
+    {
+        std::strncpy(mDueTarget, inEntry, kMaxEntryLength);
+        mDueMode = mMainWindow->GetMode();
+    }
+    return isWritten;
+}
+
+bool CCirculationTableController::IsTargetDue() const
+{
+    return mDueTarget[0] != '\0' && mDueMode == mMainWindow->GetMode();
 }
 
 void CCirculationTableController::EntryRecorded(std::uint16_t inEntryType, const char* inEntry)

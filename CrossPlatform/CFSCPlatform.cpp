@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <sys/types.h>
@@ -89,4 +91,17 @@ void CFSCPlatform::CreateDefaultDataFolder()
     // an existing folder, or one that cannot be made, is found out when the
     // day's file is opened in it
     CFSCFile::CreateFolder(folder);
+}
+
+void CFSCPlatform::OpenStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+    {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor is the closed one.
+        const int opened = open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened != -1 && opened != fd)
+            close(opened);
+    }
 }

@@ -24,4 +24,9 @@ public:
     static void GetDefaultDataFolder(char* outFolder, std::size_t inSize);
     /// Creates "$HOME/Corvale Remote"; a failure is not looked at.
     static void CreateDefaultDataFolder();
+
+    /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
+    /// that no file opened later becomes standard output or error and takes
+    /// messages as if they were scans. Called first in each program's main.
+    static void OpenStandardDescriptors();
 };

@@ -70,23 +70,28 @@ void ToBytes(const Preferences* inPreferences, unsigned char* outBytes)
                 sizeof inPreferences->reserved2);
 }
 // Another running copy holds the file only for the moment of its own load or
-// save: wait a little for it rather than take the defaults (a second copy
-// started then would come up in the wrong function, or greet the operator).
-void OpenWhenFree(CFSCFile& ioFile)
+// save, a slow synced home folder for longer: wait for it rather than take
+// the defaults (a second copy started then would come up in the wrong
+// function, greet the operator, or write to the default folder). Only a held
+// file is waited for; any other failure raises at once. False when the file
+// was still held at the end of the wait.
+bool OpenWhenFree(CFSCFile& ioFile)
 {
-    constexpr int kAttempts = 40;
-    constexpr long kPauseNanoseconds = 5'000'000;
+    constexpr int kAttempts = 300;
+    constexpr long kPauseNanoseconds = 10'000'000;
     for (int attempt = 1;; ++attempt)
     {
         try
         {
             ioFile.Open();
-            return;
+            return true;
         }
         catch (const CFSCException&)
         {
-            if (attempt == kAttempts || !ioFile.Exists())
+            if (!ioFile.IsHeldElsewhere())
                 throw;
+            if (attempt == kAttempts)
+                return false;
         }
         const timespec pause{0, kPauseNanoseconds};
         nanosleep(&pause, nullptr);
@@ -95,28 +100,34 @@ void OpenWhenFree(CFSCFile& ioFile)
 
 } // namespace
 
-void CPreferencesManager::Load(Preferences* outPreferences)
+bool CPreferencesManager::Load(Preferences* outPreferences)
 {
     if (outPreferences == nullptr)
-        return;
+        return true;
     std::memset(outPreferences, 0, sizeof *outPreferences);
     try
     {
         CFSCFile file(kPreferencesFileName);
         if (!file.Exists())
             file.Create();
-        OpenWhenFree(file);
+        if (!OpenWhenFree(file))
+        {
+            SetDefaults(outPreferences);
+            return false;
+        }
         unsigned char bytes[kPreferencesSize];
         file.Read(bytes, kPreferencesSize);
         Preferences local;
         FromBytes(bytes, &local);
         *outPreferences = local;
         Validate(outPreferences);
+        return true;
     }
     catch (...)
     {
         SetDefaults(outPreferences);
     }
+    return true;
 }
 
 void CPreferencesManager::Save(Preferences* ioPreferences)
@@ -128,7 +139,9 @@ void CPreferencesManager::Save(Preferences* ioPreferences)
         CFSCFile file(kPreferencesFileName);
         if (!file.Exists())
             file.Create();
-        OpenWhenFree(file);
+        // Still held: the file keeps what it held, as after any failure.
+        if (!OpenWhenFree(file))
+            return;
         Validate(ioPreferences);
         unsigned char bytes[kPreferencesSize];
         ToBytes(ioPreferences, bytes);

@@ -22,11 +22,15 @@ static_assert(sizeof(Preferences) == kPreferencesSize);
 
 /// Loads and saves the preferences record in the current directory. Load
 /// never fails (the defaults stand in); Save never fails (the file keeps
-/// what it held).
+/// what it held). Both wait a few seconds for another copy that holds the
+/// file.
 class CPreferencesManager
 {
 public:
-    static void Load(Preferences* outPreferences);
+    /// False when another program held the file all the while: the record
+    /// then holds the defaults, which stand in for nothing stored and must
+    /// not be saved over what is.
+    static bool Load(Preferences* outPreferences);
     static void Save(Preferences* ioPreferences);
     static void SetDefaults(Preferences* outPreferences);
     static void Validate(Preferences* ioPreferences);
