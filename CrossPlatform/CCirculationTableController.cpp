@@ -154,6 +154,16 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         }
         return isWritten;
     }
+    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
+    if (rules.mHasTarget && mMainWindow->GetEntryState() == kEntryStateTarget && IsTargetDue() &&
+        GetBarcodeType(inEntry) == kBarcodeTypeOther &&
+        std::strncmp(inEntry, mDueTarget, kEntryFieldSize) != 0)
+    {
+        // After a target that could not be written, a plain barcode other
+        // than that target is as likely the next copy as a new target.
+        mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
+        return false;
+    }
     if (mIsModeCommandDue && IsFileOpen())
     {
         // A barcode read back under the previous mode's command would be
@@ -165,14 +175,13 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         }
     }
 
-    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
     if (!rules.mHasTarget)
     {
         return CController::RecordEntry(inEntryType, inEntry);
     }
     if (mMainWindow->GetEntryState() != kEntryStateMaterial)
     {
-        return RecordTarget(inEntry, rules);
+        return RecordTarget(inEntry);
     }
 
     // A new patron while material is expected ends the current target first.
@@ -212,18 +221,11 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
         return false;
     }
-    return RecordTarget(inEntry, rules);
+    return RecordTarget(inEntry);
 }
 
-bool CCirculationTableController::RecordTarget(const char* inEntry,
-                                               const CCirculationMode& inRules)
+bool CCirculationTableController::RecordTarget(const char* inEntry)
 {
-    if (IsTargetDue() && GetBarcodeType(inEntry) == kBarcodeTypeOther &&
-        std::strncmp(inEntry, mDueTarget, kEntryFieldSize) != 0)
-    {
-        mMainWindow->ShowEntryWarning(inRules.mWarnings[kEntryStateTarget]);
-        return false;
-    }
     const bool isWritten = CController::RecordEntry(kEntryTypeBarcode, inEntry);
     std::memset(mDueTarget, 0, kEntryFieldSize);
     if (!isWritten)

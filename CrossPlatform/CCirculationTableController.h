@@ -81,10 +81,8 @@ private:
     std::uint16_t GetRulesEntryState(const CCirculationMode& inRules);
     /// The mode of the allowed command that inLine spells, or kNone16.
     std::uint16_t FindCommandMode(const char* inLine);
-    /// A barcode in the target state. After a target that could not be
-    /// written, a plain barcode other than that target is refused: it is as
-    /// likely the next copy as a new target.
-    bool RecordTarget(const char* inEntry, const CCirculationMode& inRules);
+    /// A barcode in the target state; one not written is due.
+    bool RecordTarget(const char* inEntry);
 
     bool mIsModeCommandDue;
     // The target that could not be written, and the mode it was scanned in;

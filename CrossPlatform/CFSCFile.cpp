@@ -286,10 +286,17 @@ bool CFSCFile::IsInPlace()
 {
     if (!IsOpen() || mIsReadOnly)
         return false;
+    // Only what the file system shows counts against the file: a call that
+    // fails for another reason leaves the judgement to the append.
     struct stat held = {};
-    if (!IsStillNamed(mFileHandle, mFileName, held))
-        return false;
-    return Calls().lseek(mFileHandle, 0, SEEK_CUR) == held.st_size;
+    struct stat named = {};
+    if (Calls().fstat(mFileHandle, &held) != 0)
+        return true;
+    if (Calls().stat(mFileName, &named) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    const off_t position = Calls().lseek(mFileHandle, 0, SEEK_CUR);
+    return held.st_nlink > 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+           (position == -1 || position == held.st_size);
 }
 
 void CFSCFile::NoteFailure(const char* inReason)

@@ -780,7 +780,10 @@ TEST_P(CirculationClosedByFailure, TheTargetIsScannedAgain)
         otherWriter.Open();
         EXPECT_FALSE(session.Controller().HandleEntry(closedCase.mRetry.c_str()));
         EXPECT_EQ(session.Window().GetFileWarning(), kFileWarningNotOpened);
-        EXPECT_EQ(session.Window().GetEntryState(), kEntryStateMaterial);
+        // Only a new target that could not be written leaves the material:
+        // it is due, and no copy goes to the target before it.
+        EXPECT_EQ(session.Window().GetEntryState() == kEntryStateTarget,
+                  session.Controller().IsTargetDue());
         EXPECT_EQ(session.DayFileBytes(), before);
     }
     session.Window().ClearEvents();
@@ -814,7 +817,7 @@ const ClosedFileCase kClosedFileCases[] = {
      .mBefore = {"P1", "T1", "T2"},
      .mRetry = "P2",
      .mRetryConsumed = true,
-     .mFileLines = {"%C123H", "P1", "T1", "%C123H", "%C123H", "P2"},
+     .mFileLines = {"%C123H", "P1", "T1", "%C123H", "P2"},
      .mWarnings = {},
      .mEndEntryState = kEntryStateMaterial},
     {.mName = "ItemAtALocationIsRefused",
