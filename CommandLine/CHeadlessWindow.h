@@ -20,7 +20,7 @@ public:
     struct Message
     {
         std::uint16_t mMessage; // kMessage..., or kNone16 for a parse error
-        std::string mText; // with its detail after a blank line
+        std::string mText;      // with its detail after a blank line
     };
 
     CHeadlessWindow(std::uint16_t inFunction, std::uint16_t inMode);

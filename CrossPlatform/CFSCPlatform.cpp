@@ -1,8 +1,8 @@
 #include "CrossPlatform/CFSCPlatform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>

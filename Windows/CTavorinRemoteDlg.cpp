@@ -565,8 +565,7 @@ void CTavorinRemoteDlg::ShowMessage(std::uint16_t inMessage, const char* inDetai
 {
     FSC_ASSERT_IN_RANGE(inMessage, 0, kMessageCount - 1);
     // paths and the system's reasons may be UTF-8; the texts are ASCII
-    CMessageBoxes::Warning(this,
-                           QString::fromUtf8(WithDetail(kMessageTexts[inMessage], inDetail)));
+    CMessageBoxes::Warning(this, QString::fromUtf8(WithDetail(kMessageTexts[inMessage], inDetail)));
 }
 
 void CTavorinRemoteDlg::ShowParseError(const CParseException& inException, const char* inDetail)

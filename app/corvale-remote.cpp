@@ -1,5 +1,5 @@
-#include "Windows/CTavorinRemoteApp.h"
 #include "CrossPlatform/CFSCPlatform.h"
+#include "Windows/CTavorinRemoteApp.h"
 
 int main(int argc, char** argv)
 {

@@ -344,7 +344,8 @@ TEST(ImportPreferences, HeldPreferencesEndTheImportAndAreNeverReplaced)
         EXPECT_NE(held.mErr.find(kPreferencesBusyText), std::string::npos) << held.mErr;
     }
     EXPECT_EQ(CTempFolder::ReadFile(home.File("CorvaleRemote2.DAT")), record);
-    EXPECT_FALSE(CTempFolder::Exists(home.File("Corvale Remote/" + DayFileName("LibraryInventory"))));
+    EXPECT_FALSE(
+        CTempFolder::Exists(home.File("Corvale Remote/" + DayFileName("LibraryInventory"))));
 
     const CProcess::Result free = CProcess::Run(arguments, "1001\n", home.Path(), environment);
     EXPECT_EQ(free.mExitCode, 0) << free.mErr;
@@ -364,9 +365,8 @@ TEST(ImportMessages, TheFileAndTheReasonFollowTheMessage)
     const CProcess::Result result = CProcess::Run(Import(folder.Path(), "library-inventory"),
                                                   "1001\n", home.Path(), {{"HOME", home.Path()}});
     EXPECT_EQ(result.mExitCode, CScansTool::kExitFailure);
-    EXPECT_EQ(result.mErr,
-              std::string("corvale-scans: ") + kMessageTexts[kMessageCannotOpen] + "\n\n" + path +
-                  "\n" + std::strerror(EISDIR) + "\n");
+    EXPECT_EQ(result.mErr, std::string("corvale-scans: ") + kMessageTexts[kMessageCannotOpen] +
+                               "\n\n" + path + "\n" + std::strerror(EISDIR) + "\n");
     // a folder of its own: the default one is not made
     EXPECT_FALSE(CTempFolder::Exists(home.File("Corvale Remote")));
 }
@@ -391,19 +391,18 @@ TEST(ImportMessages, AMissingFolderIsNamedWithTheOneUsedInstead)
     CPreferencesManager::SetDefaults(&preferences);
     preferences.isFirstRun = 0;
     const std::string missing = home.File("gone/");
-    std::snprintf(preferences.dataFolder[kFolderKindInventory], kPathSize, "%s",
-                  missing.c_str());
+    std::snprintf(preferences.dataFolder[kFolderKindInventory], kPathSize, "%s", missing.c_str());
     ASSERT_EQ(chdir(home.Path().c_str()), 0);
     CPreferencesManager::Save(&preferences);
     ASSERT_EQ(chdir("/"), 0);
 
     const CProcess::Result result =
-        CProcess::Run({CORVALE_SCANS_BINARY, "import", "--function", "library-inventory"},
-                      "1001\n", home.Path(), {{"HOME", home.Path()}});
+        CProcess::Run({CORVALE_SCANS_BINARY, "import", "--function", "library-inventory"}, "1001\n",
+                      home.Path(), {{"HOME", home.Path()}});
     EXPECT_EQ(result.mExitCode, 0) << result.mErr;
-    EXPECT_EQ(result.mErr, std::string("corvale-scans: ") +
-                               kMessageTexts[kMessageLocationMissing] + "\n\nMissing: " + missing +
-                               "\nUsed instead: " + home.Path() + "/Corvale Remote/\n");
+    EXPECT_EQ(result.mErr, std::string("corvale-scans: ") + kMessageTexts[kMessageLocationMissing] +
+                               "\n\nMissing: " + missing + "\nUsed instead: " + home.Path() +
+                               "/Corvale Remote/\n");
 }
 
 } // namespace

@@ -678,13 +678,14 @@ TEST_P(CirculationEndingFails, NoCopyGoesToAPatronTheOperatorLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Library, CirculationEndingFails,
-    testing::Values(EndingFailureCase{"ByNewButton", kNew, FailingWrites::kRefused,
-                                      {"%C123H", "P1", "T1"}},
-                    EndingFailureCase{"ByPatronWithTheDiskFull", "P2", FailingWrites::kRefused,
-                                      {"%C123H", "P1", "T1"}},
-                    EndingFailureCase{"ByPatronWithTheDiskFullAtItsLine", "P2",
-                                      FailingWrites::kTargetLine,
-                                      {"%C123H", "P1", "T1", "%C123H"}}),
+    testing::Values(
+        EndingFailureCase{"ByNewButton", kNew, FailingWrites::kRefused, {"%C123H", "P1", "T1"}},
+        EndingFailureCase{
+            "ByPatronWithTheDiskFull", "P2", FailingWrites::kRefused, {"%C123H", "P1", "T1"}},
+        EndingFailureCase{"ByPatronWithTheDiskFullAtItsLine",
+                          "P2",
+                          FailingWrites::kTargetLine,
+                          {"%C123H", "P1", "T1", "%C123H"}}),
     [](const testing::TestParamInfo<EndingFailureCase>& inInfo)
     { return std::string(inInfo.param.mName); });
 
