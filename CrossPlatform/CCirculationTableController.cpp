@@ -209,9 +209,7 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
             // goes into the file before the next barcode.
             mIsModeCommandDue = true;
             mMainWindow->SetEntryState(kEntryStateTarget);
-            std::memset(mDueTarget, 0, kEntryFieldSize);
-            std::strncpy(mDueTarget, inEntry, kMaxEntryLength);
-            mDueMode = mMainWindow->GetMode();
+            SetDueTarget(inEntry);
         }
         return false;
     }
@@ -227,13 +225,15 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
 bool CCirculationTableController::RecordTarget(const char* inEntry)
 {
     const bool isWritten = CController::RecordEntry(kEntryTypeBarcode, inEntry);
-    std::memset(mDueTarget, 0, kEntryFieldSize);
-    if (!isWritten)
-    {
-        std::strncpy(mDueTarget, inEntry, kMaxEntryLength);
-        mDueMode = mMainWindow->GetMode();
-    }
+    SetDueTarget(isWritten ? "" : inEntry);
     return isWritten;
+}
+
+void CCirculationTableController::SetDueTarget(const char* inEntry)
+{
+    std::memset(mDueTarget, 0, kEntryFieldSize);
+    std::strncpy(mDueTarget, inEntry, kMaxEntryLength);
+    mDueMode = mMainWindow->GetMode();
 }
 
 bool CCirculationTableController::IsTargetDue() const

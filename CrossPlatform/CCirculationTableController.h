@@ -83,6 +83,8 @@ private:
     std::uint16_t FindCommandMode(const char* inLine);
     /// A barcode in the target state; one not written is due.
     bool RecordTarget(const char* inEntry);
+    /// inEntry is due in the window's mode; "" when no target is.
+    void SetDueTarget(const char* inEntry);
 
     bool mIsModeCommandDue;
     // The target that could not be written, and the mode it was scanned in;
