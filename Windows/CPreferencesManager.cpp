@@ -72,12 +72,14 @@ void ToBytes(const Preferences* inPreferences, unsigned char* outBytes)
 // Another running copy holds the file only for the moment of its own load or
 // save, a slow synced home folder for longer: wait for it rather than take
 // the defaults (a second copy started then would come up in the wrong
-// function, greet the operator, or write to the default folder). Only a held
-// file is waited for; any other failure raises at once. False when the file
-// was still held at the end of the wait.
+// function, greet the operator, or write to the default folder). For a
+// moment any failure is tried again (a save may be putting a new file in
+// place); after that only a held file is waited for. False when the file was
+// still held at the end of the wait.
 bool OpenWhenFree(CFSCFile& ioFile)
 {
     constexpr int kAttempts = 300;
+    constexpr int kAttemptsWhateverTheFailure = 20;
     constexpr long kPauseNanoseconds = 10'000'000;
     for (int attempt = 1;; ++attempt)
     {
@@ -88,10 +90,12 @@ bool OpenWhenFree(CFSCFile& ioFile)
         }
         catch (const CFSCException&)
         {
-            if (!ioFile.IsHeldElsewhere())
-                throw;
-            if (attempt == kAttempts)
+            const bool isHeld = ioFile.IsHeldElsewhere();
+            if (attempt == kAttempts && isHeld)
                 return false;
+            if (attempt == kAttempts || !ioFile.Exists() ||
+                (attempt >= kAttemptsWhateverTheFailure && !isHeld))
+                throw;
         }
         const timespec pause{0, kPauseNanoseconds};
         nanosleep(&pause, nullptr);
