@@ -334,9 +334,8 @@ void CFSCFile::Seek(std::uint16_t inPosition)
     FSC_ASSERT_FALSE(nResult == -1);
 }
 
-char* CFSCFile::ReadAllContents(std::int32_t& outLength)
+std::int32_t CFSCFile::StartReadingContents()
 {
-    outLength = 0;
     const bool isOpen = IsOpen();
     FSC_ASSERT_TRUE(isOpen);
 
@@ -349,22 +348,32 @@ char* CFSCFile::ReadAllContents(std::int32_t& outLength)
     FSC_ASSERT_FALSE(isFileTooLarge);
 
     Seek(kPositionStart);
+    return static_cast<std::int32_t>(fileLength);
+}
+
+void CFSCFile::ReadContents(char* outBuffer, std::uint32_t inCount)
+{
+    const std::uint64_t numBytesRead = ReadFully(mFileHandle, outBuffer, inCount);
+    const bool wereAllContentsRead = numBytesRead == inCount;
+    FSC_ASSERT_TRUE(wereAllContentsRead);
+}
+
+char* CFSCFile::ReadAllContents(std::int32_t& outLength)
+{
+    outLength = 0;
+    const std::int32_t fileLength = StartReadingContents();
 
     std::unique_ptr<char[]> fileContents(
         new (std::nothrow) char[static_cast<std::size_t>(fileLength) + 1]);
     FSC_ASSERT_NOT_NULL(fileContents.get());
     // The read fills every byte before the terminator, or raises below and
-    // the buffer goes: only the terminator needs zeroing, not a day's file
-    // of a million lines.
+    // the buffer goes: only the terminator needs zeroing.
     fileContents[static_cast<std::size_t>(fileLength)] = '\0';
     if (fileLength == 0)
         return fileContents.release();
 
-    const std::uint64_t numBytesRead =
-        ReadFully(mFileHandle, fileContents.get(), static_cast<std::uint64_t>(fileLength));
-    const bool wereAllContentsRead = numBytesRead == static_cast<std::uint64_t>(fileLength);
-    FSC_ASSERT_TRUE(wereAllContentsRead);
-    outLength = static_cast<std::int32_t>(fileLength);
+    ReadContents(fileContents.get(), static_cast<std::uint32_t>(fileLength));
+    outLength = fileLength;
     return fileContents.release();
 }
 

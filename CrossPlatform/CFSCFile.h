@@ -39,6 +39,11 @@ public:
     void Seek(std::uint16_t inPosition);
     /// A new buffer of length + 1 bytes ending in NUL; the caller delete[]s it.
     char* ReadAllContents(std::int32_t& outLength);
+    /// The contents in pieces: returns their length, as ReadAllContents would
+    /// read it, and goes to the start; ReadContents then reads them in order,
+    /// raising unless all inCount bytes came.
+    std::int32_t StartReadingContents();
+    void ReadContents(char* outBuffer, std::uint32_t inCount);
     void Read(void* outBuffer, std::uint32_t inBufferSize);
     void Write(const void* inBuffer, std::uint32_t inBufferSize);
     /// Puts inBuffer in place of the file's first bytes, keeping what lies

@@ -1,6 +1,8 @@
 #include "CrossPlatform/CFSCLineReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CParseException.h"
@@ -20,19 +22,46 @@ constexpr unsigned char kLastPrintable = 0x7E;
 } // namespace
 
 CFSCLineReader::CFSCLineReader(CFSCFile* inFile)
-    : mLineNumber(0), mFileContent(nullptr), mContentLength(0), mPosition(0), mCursor(nullptr)
+    : mLineNumber(0), mFile(inFile), mCapacity(0), mUnread(0), mCursor(nullptr), mEnd(nullptr)
 {
     FSC_ASSERT_NOT_NULL(inFile);
     const bool isOpen = inFile->IsOpen();
     FSC_ASSERT_TRUE(isOpen);
-    mFileContent = inFile->ReadAllContents(mContentLength);
-    FSC_ASSERT_NOT_NULL(mFileContent);
-    mCursor = mFileContent;
+    mUnread = static_cast<std::uint32_t>(inFile->StartReadingContents());
+    // A file smaller than a piece is read whole, at once.
+    ReadPiece(std::min<std::size_t>(mUnread, kPieceSize));
 }
 
-CFSCLineReader::~CFSCLineReader()
+CFSCLineReader::~CFSCLineReader() = default;
+
+void CFSCLineReader::ReadPiece(std::size_t inWanted)
 {
-    delete[] mFileContent;
+    // What is left unread in the buffer moves to its front, and the next
+    // bytes of the file follow it.
+    const std::size_t kept = static_cast<std::size_t>(mEnd - mCursor);
+    if (inWanted > mCapacity || mBuffer == nullptr)
+    {
+        const std::size_t capacity = std::max<std::size_t>(inWanted, 1);
+        std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
+        FSC_ASSERT_NOT_NULL(buffer.get());
+        if (kept > 0)
+            std::memcpy(buffer.get(), mCursor, kept);
+        mBuffer = std::move(buffer);
+        mCapacity = capacity;
+    }
+    else if (kept > 0)
+    {
+        std::memmove(mBuffer.get(), mCursor, kept);
+    }
+    const std::uint32_t count =
+        static_cast<std::uint32_t>(std::min<std::size_t>(mCapacity - kept, mUnread));
+    mCursor = mBuffer.get();
+    mEnd = mCursor + kept;
+    if (count == 0)
+        return;
+    mFile->ReadContents(mBuffer.get() + kept, count);
+    mUnread -= count;
+    mEnd += count;
 }
 
 bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLength)
@@ -44,9 +73,15 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
 
     // counted on every call, the one that finds the end included
     ++mLineNumber;
-    const std::uint32_t contentLength = static_cast<std::uint32_t>(mContentLength);
-    if (mPosition >= contentLength)
+    if (mCursor == mEnd && mUnread == 0)
         return false;
+
+    // The longest run of characters looked at, its line end and the LF of a
+    // CR LF are in the buffer, or else all the rest of the file is: the end
+    // of the buffer is then the end of the contents.
+    const std::size_t longestRun = std::size_t{lastIndex} + 2;
+    if (mUnread > 0 && static_cast<std::size_t>(mEnd - mCursor) < longestRun + 2)
+        ReadPiece(std::max(kPieceSize, longestRun + 2));
 
     std::memset(outLineBuffer, 0, inLineBufferLength);
 
@@ -55,9 +90,7 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
     // beyond one character too many, and copied at once. The byte that ends
     // it is a line end, an invalid character or the end of the contents.
     const unsigned char* cursor = reinterpret_cast<const unsigned char*>(mCursor);
-    const unsigned char* const end =
-        reinterpret_cast<const unsigned char*>(mFileContent) + contentLength;
-    const std::size_t longestRun = std::size_t{lastIndex} + 2;
+    const unsigned char* const end = reinterpret_cast<const unsigned char*>(mEnd);
     const unsigned char* const runLimit =
         static_cast<std::size_t>(end - cursor) > longestRun ? cursor + longestRun : end;
     const unsigned char* runEnd = cursor;
@@ -95,7 +128,6 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
     }
 
     mCursor = reinterpret_cast<const char*>(cursor);
-    mPosition = static_cast<std::uint32_t>(mCursor - mFileContent);
 
     if (!isLineComplete)
         throw CParseException(kPrematureEndText, static_cast<std::int32_t>(mLineNumber));

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CFSCFile;
 
-/// Reads an open scan file whole and hands it out one line at a time,
-/// enforcing the rules every scan line keeps: a line end after every line,
-/// at most inLineBufferLength - 1 characters, printable ASCII only.
+/// Reads an open scan file from its start and hands it out one line at a
+/// time, enforcing the rules every scan line keeps: a line end after every
+/// line, at most inLineBufferLength - 1 characters, printable ASCII only.
+/// The file is read in pieces of kPieceSize bytes: a day's file of a million
+/// lines needs no buffer of its size.
 class CFSCLineReader
 {
 public:
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+
     explicit CFSCLineReader(CFSCFile* inFile);
     ~CFSCLineReader();
     CFSCLineReader(const CFSCLineReader&) = delete;
@@ -21,8 +27,13 @@ public:
     std::uint32_t mLineNumber;
 
 private:
-    char* mFileContent;
-    std::int32_t mContentLength;
-    std::uint32_t mPosition;
+    void ReadPiece(std::size_t inWanted);
+
+    CFSCFile* mFile;
+    std::unique_ptr<char[]> mBuffer;
+    std::size_t mCapacity;
+    // bytes of the contents not yet read into the buffer
+    std::uint32_t mUnread;
     const char* mCursor;
+    const char* mEnd;
 };

@@ -30,42 +30,36 @@ void FSCFailCheck(const char* inMessage)
     throw CFSCException(inMessage);
 }
 
-void AssertFalse(const char* inCondition, bool inValue, const char* inFile, long inLine)
+void FailFalse(const char* inCondition, const char* inFile, long inLine)
 {
-    if (inValue)
-        FailFormatted("%s is true (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
+    FailFormatted("%s is true (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
 }
 
-void AssertTrue(const char* inCondition, bool inValue, const char* inFile, long inLine)
+void FailTrue(const char* inCondition, const char* inFile, long inLine)
 {
-    if (!inValue)
-        FailFormatted("%s is false (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
+    FailFormatted("%s is false (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
 }
 
-void AssertNotZero(const char* inCondition, std::int32_t inValue, const char* inFile, long inLine)
+void FailNotZero(const char* inCondition, const char* inFile, long inLine)
 {
-    if (inValue == 0)
-        FailFormatted("%s is zero (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
+    FailFormatted("%s is zero (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
 }
 
-void AssertZero(const char* inCondition, std::int32_t inValue, const char* inFile, long inLine)
+void FailZero(const char* inCondition, std::int32_t inValue, const char* inFile, long inLine)
 {
-    if (inValue != 0)
-        FailFormatted("%s is not zero (%ld) (\"%s\" Line %ld)", Text(inCondition),
-                      static_cast<long>(inValue), Text(inFile), inLine);
+    FailFormatted("%s is not zero (%ld) (\"%s\" Line %ld)", Text(inCondition),
+                  static_cast<long>(inValue), Text(inFile), inLine);
 }
 
-void AssertInRange(const char* inCondition, std::int32_t inValue, std::int32_t inLowest,
-                   std::int32_t inHighest, const char* inFile, long inLine)
+void FailInRange(const char* inCondition, std::int32_t inValue, std::int32_t inLowest,
+                 std::int32_t inHighest, const char* inFile, long inLine)
 {
-    if (inValue < inLowest || inValue > inHighest)
-        FailFormatted("%s (%ld) is NOT in [%ld..%ld] (\"%s\" Line %ld)", Text(inCondition),
-                      static_cast<long>(inValue), static_cast<long>(inLowest),
-                      static_cast<long>(inHighest), Text(inFile), inLine);
+    FailFormatted("%s (%ld) is NOT in [%ld..%ld] (\"%s\" Line %ld)", Text(inCondition),
+                  static_cast<long>(inValue), static_cast<long>(inLowest),
+                  static_cast<long>(inHighest), Text(inFile), inLine);
 }
 
-void AssertNotNull(const char* inCondition, const void* inPointer, const char* inFile, long inLine)
+void FailNotNull(const char* inCondition, const char* inFile, long inLine)
 {
-    if (inPointer == nullptr)
-        FailFormatted("%s is NULL (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
+    FailFormatted("%s is NULL (\"%s\" Line %ld)", Text(inCondition), Text(inFile), inLine);
 }

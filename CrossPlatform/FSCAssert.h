@@ -9,13 +9,55 @@
 
 [[noreturn]] void FSCFailCheck(const char* inMessage);
 
-void AssertFalse(const char* inCondition, bool inValue, const char* inFile, long inLine);
-void AssertTrue(const char* inCondition, bool inValue, const char* inFile, long inLine);
-void AssertNotZero(const char* inCondition, std::int32_t inValue, const char* inFile, long inLine);
-void AssertZero(const char* inCondition, std::int32_t inValue, const char* inFile, long inLine);
-void AssertInRange(const char* inCondition, std::int32_t inValue, std::int32_t inLowest,
-                   std::int32_t inHighest, const char* inFile, long inLine);
-void AssertNotNull(const char* inCondition, const void* inPointer, const char* inFile, long inLine);
+// The failures, out of line: a holding check costs one test at its site.
+[[noreturn]] void FailFalse(const char* inCondition, const char* inFile, long inLine);
+[[noreturn]] void FailTrue(const char* inCondition, const char* inFile, long inLine);
+[[noreturn]] void FailNotZero(const char* inCondition, const char* inFile, long inLine);
+[[noreturn]] void FailZero(const char* inCondition, std::int32_t inValue, const char* inFile,
+                           long inLine);
+[[noreturn]] void FailInRange(const char* inCondition, std::int32_t inValue, std::int32_t inLowest,
+                              std::int32_t inHighest, const char* inFile, long inLine);
+[[noreturn]] void FailNotNull(const char* inCondition, const char* inFile, long inLine);
+
+inline void AssertFalse(const char* inCondition, bool inValue, const char* inFile, long inLine)
+{
+    if (inValue) [[unlikely]]
+        FailFalse(inCondition, inFile, inLine);
+}
+
+inline void AssertTrue(const char* inCondition, bool inValue, const char* inFile, long inLine)
+{
+    if (!inValue) [[unlikely]]
+        FailTrue(inCondition, inFile, inLine);
+}
+
+inline void AssertNotZero(const char* inCondition, std::int32_t inValue, const char* inFile,
+                          long inLine)
+{
+    if (inValue == 0) [[unlikely]]
+        FailNotZero(inCondition, inFile, inLine);
+}
+
+inline void AssertZero(const char* inCondition, std::int32_t inValue, const char* inFile,
+                       long inLine)
+{
+    if (inValue != 0) [[unlikely]]
+        FailZero(inCondition, inValue, inFile, inLine);
+}
+
+inline void AssertInRange(const char* inCondition, std::int32_t inValue, std::int32_t inLowest,
+                          std::int32_t inHighest, const char* inFile, long inLine)
+{
+    if (inValue < inLowest || inValue > inHighest) [[unlikely]]
+        FailInRange(inCondition, inValue, inLowest, inHighest, inFile, inLine);
+}
+
+inline void AssertNotNull(const char* inCondition, const void* inPointer, const char* inFile,
+                          long inLine)
+{
+    if (inPointer == nullptr) [[unlikely]]
+        FailNotNull(inCondition, inFile, inLine);
+}
 
 #define FSC_ASSERT_FALSE(cond) AssertFalse(#cond, static_cast<bool>(cond), __FILE__, __LINE__)
 #define FSC_ASSERT_TRUE(cond) AssertTrue(#cond, static_cast<bool>(cond), __FILE__, __LINE__)

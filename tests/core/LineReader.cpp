@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,10 +33,67 @@ std::string Repeat(char inCharacter, std::size_t inCount)
     return std::string(inCount, inCharacter);
 }
 
-TEST(LineReader, LinesEndsAndErrors)
+struct Reading
+{
+    std::vector<std::string> mLines;
+    std::string mError;
+    std::uint32_t mLineNumber = 0; // the reader's after its last call
+};
+
+// Reads a file of inBytes to its end or its first error, with lines of at
+// most 50 characters.
+Reading ReadFileOf(const std::string& inBytes)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("scans.txt");
+    CTempFolder::WriteFile(path, inBytes);
+    CFSCFile file(path.c_str());
+    file.Open();
+    CFSCLineReader reader(&file);
+
+    Reading reading;
+    char line[51];
+    try
+    {
+        while (reader.ReadLine(line, sizeof line))
+            reading.mLines.emplace_back(line);
+        // once used up, the reader stays used up
+        EXPECT_FALSE(reader.ReadLine(line, sizeof line));
+    }
+    catch (const CParseException& exception)
+    {
+        reading.mError = exception.what();
+    }
+    reading.mLineNumber = reader.mLineNumber;
+    return reading;
+}
+
+// What a case reads as after inLinesBefore good lines.
+void ExpectReading(const Reading& inReading, const ReaderCase& inCase,
+                   const std::vector<std::string>& inLinesBefore)
+{
+    std::vector<std::string> lines = inLinesBefore;
+    lines.insert(lines.end(), inCase.mLines.begin(), inCase.mLines.end());
+    EXPECT_EQ(inReading.mLines, lines);
+    const std::uint32_t lineNumber =
+        static_cast<std::uint32_t>(inLinesBefore.size()) + inCase.mLineNumber;
+    if (inCase.mError == nullptr)
+    {
+        EXPECT_EQ(inReading.mError, "");
+        EXPECT_EQ(inReading.mLineNumber, lineNumber + 1);
+    }
+    else
+    {
+        EXPECT_EQ(inReading.mError,
+                  std::string(inCase.mError) + " (Line " + std::to_string(lineNumber) + ").");
+        EXPECT_EQ(inReading.mLineNumber, lineNumber);
+    }
+}
+
+std::vector<ReaderCase> Cases()
 {
     const std::string fifty = Repeat('9', 50);
-    const ReaderCase cases[] = {
+    return {
         {"empty file", "", {}, nullptr, 1},
         {"three letters CR LF", "abc\r\n", {"abc"}, nullptr, 2},
         {"three letters without an end", "abc", {}, kPremature, 1},
@@ -56,40 +114,41 @@ TEST(LineReader, LinesEndsAndErrors)
         {"printable edges", " ~\r\n", {" ~"}, nullptr, 2},
         {"last line without an end", "P1\r\nC2", {"P1"}, kPremature, 2},
     };
+}
 
-    for (const ReaderCase& c : cases)
+TEST(LineReader, LinesEndsAndErrors)
+{
+    for (const ReaderCase& c : Cases())
     {
         SCOPED_TRACE(c.mName);
-        CTempFolder folder;
-        const std::string path = folder.File("scans.txt");
-        CTempFolder::WriteFile(path, c.mBytes);
-        CFSCFile file(path.c_str());
-        file.Open();
-        CFSCLineReader reader(&file);
+        ExpectReading(ReadFileOf(c.mBytes), c, {});
+    }
+}
 
-        std::vector<std::string> lines;
-        std::string error;
-        char line[51];
-        try
+// A file longer than a piece is read in pieces: each case again, placed so
+// that the end of the first piece falls on each of its bytes and around it.
+TEST(LineReader, APieceEndingAnywhereChangesNothing)
+{
+    for (const ReaderCase& c : Cases())
+    {
+        for (std::size_t before = 0; before <= c.mBytes.size() + 3; ++before)
         {
-            while (reader.ReadLine(line, sizeof line))
-                lines.emplace_back(line);
-            // once used up, the reader stays used up
-            EXPECT_FALSE(reader.ReadLine(line, sizeof line));
-            EXPECT_EQ(reader.mLineNumber, c.mLineNumber + 1);
+            SCOPED_TRACE(std::string(c.mName) + ", " + std::to_string(before) +
+                         " bytes in the first piece");
+            // good lines of at most 50 characters, each with an LF, filling
+            // all but `before` bytes of the first piece and two bytes more
+            std::size_t padding = CFSCLineReader::kPieceSize + 2 - before;
+            std::vector<std::string> linesBefore;
+            std::string bytes;
+            while (padding > 0)
+            {
+                const std::size_t length = std::min<std::size_t>(padding, 48);
+                linesBefore.push_back(Repeat('7', length - 1));
+                bytes += linesBefore.back() + "\n";
+                padding -= length;
+            }
+            ExpectReading(ReadFileOf(bytes + c.mBytes), c, linesBefore);
         }
-        catch (const CParseException& exception)
-        {
-            error = exception.what();
-            EXPECT_EQ(reader.mLineNumber, c.mLineNumber);
-        }
-
-        EXPECT_EQ(lines, c.mLines);
-        if (c.mError == nullptr)
-            EXPECT_EQ(error, "");
-        else
-            EXPECT_EQ(error,
-                      std::string(c.mError) + " (Line " + std::to_string(c.mLineNumber) + ").");
     }
 }
 
