@@ -9,10 +9,8 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-CWarningSound::CWarningSound(QObject* inParent) : QObject(inParent), mTones(MakeTones())
+CWarningSound::CWarningSound(QObject* inParent) : QObject(inParent)
 {
-    mBuffer.setData(mTones);
-    mBuffer.open(QIODevice::ReadOnly);
     mReleaseTimer.setSingleShot(true);
     mReleaseTimer.setInterval(kHoldMilliseconds);
     connect(&mReleaseTimer, &QTimer::timeout, this, &CWarningSound::Release);
@@ -41,6 +39,13 @@ void CWarningSound::PlayOn(const QAudioDevice& inDevice)
         mPlaying = false;
         delete mSink;
         mSink = nullptr;
+    }
+    if (!mBuffer.isOpen())
+    {
+        // made at the first warning, not while the window starts
+        mTones = MakeTones();
+        mBuffer.setData(mTones);
+        mBuffer.open(QIODevice::ReadOnly);
     }
     if (mSink == nullptr)
     {
