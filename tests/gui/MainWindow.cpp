@@ -400,8 +400,8 @@ private slots:
         TypeScan("P7");
         const std::string bytes = DayFileBytes("TextbookCirculation");
         const CController* controller = mWindow->GetController();
-        QVERIFY(CTempFolder::Exists(kPreferencesFileName));
-        std::remove(kPreferencesFileName);
+        QVERIFY(CTempFolder::Exists(mFolder->PreferencesFile()));
+        std::remove(mFolder->PreferencesFile().c_str());
 
         Choose("actionTextbookCirculation");
         QCOMPARE(mWindow->GetController(), controller);
