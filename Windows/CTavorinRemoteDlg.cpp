@@ -21,6 +21,7 @@
 #include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CAboutDlg.h"
+#include "Windows/CAccessibility.h"
 #include "Windows/CFileLocationsDlg.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
@@ -214,7 +215,9 @@ void CTavorinRemoteDlg::CreateControls()
             // Its size never changes: a new text at every scan then asks the
             // window for no new layout.
             line->setFixedSize(geometry.size());
-            line->setAccessibleName(QStringLiteral("Previous scan %1").arg(previousScan + 1));
+            // read out as its text; the place in the list is the description
+            line->setAccessibleDescription(
+                QStringLiteral("Previous scan %1").arg(previousScan + 1));
             mPreviousScans[previousScan++] = line;
         }
     }
@@ -240,8 +243,14 @@ void CTavorinRemoteDlg::CreateControls()
         const QSize size = icon->size();
         icon->setPixmap(
             CPictures::WarningIcon(qMin(size.width(), size.height()), devicePixelRatioF()));
+        icon->setAccessibleName(QStringLiteral("Warning"));
         icon->hide();
     }
+    CAccessibility::MarkAsAlert(mEntryWarningText);
+    mEntryWarningText->setAccessibleDescription(QStringLiteral("Entry warning"));
+    CAccessibility::MarkAsAlert(mFileWarningText);
+    mFileWarningText->setAccessibleDescription(QStringLiteral("Data file warning"));
+    mDataFileName->setAccessibleDescription(QStringLiteral("Data file"));
     mFirstEntry->setAccessibleName(QStringLiteral("First scan field"));
     mSecondEntry->setAccessibleName(QStringLiteral("Second scan field"));
     GetControl(kIdPreviousScansLabel)->setAccessibleName(QStringLiteral("Previous Scans"));
@@ -536,6 +545,7 @@ void CTavorinRemoteDlg::ShowEntryWarningText(const char* inText)
     mEntryWarningIcon->show();
     mEntryWarningIcon->repaint();
     mEntryWarningText->repaint();
+    CAccessibility::Announce(mEntryWarningText);
 }
 
 void CTavorinRemoteDlg::ShowFileWarning(std::uint16_t inFileWarning)
@@ -545,6 +555,7 @@ void CTavorinRemoteDlg::ShowFileWarning(std::uint16_t inFileWarning)
     mFileWarningIcon->show();
     mFileWarningIcon->repaint();
     mFileWarningText->repaint();
+    CAccessibility::Announce(mFileWarningText);
 }
 
 void CTavorinRemoteDlg::ClearFileWarning()
