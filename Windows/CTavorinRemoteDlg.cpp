@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "CrossPlatform/CController.h"
@@ -87,13 +89,7 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    // Dialog units follow the desktop's font: a quarter of the average
-    // character width across, an eighth of the character height down.
-    const QFontMetrics metrics(font());
-    const int alphabetWidth = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    mBaseUnitX = qMax(1, (alphabetWidth / 26 + 1) / 2);
-    mBaseUnitY = qMax(1, metrics.height());
+    FitFontToScreen();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,6 +125,51 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
 CTavorinRemoteDlg::~CTavorinRemoteDlg()
 {
     CMessageBoxes::SetWarningSound({});
+}
+
+void CTavorinRemoteDlg::SetBaseUnits(const QFont& inFont)
+{
+    // Dialog units follow the font: a quarter of the average character width
+    // across, an eighth of the character height down.
+    const QFontMetrics metrics(inFont);
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    mBaseUnitX = qMax(1, (alphabetWidth / 26 + 1) / 2);
+    mBaseUnitY = qMax(1, metrics.height());
+}
+
+void CTavorinRemoteDlg::FitFontToScreen()
+{
+    // The layout is laid out in the desktop's font. Where that would not fit
+    // the screen's free area (a large font on a small screen), the window takes
+    // a smaller font for the whole layout, which keeps its proportions.
+    QFont fitted = font();
+    SetBaseUnits(fitted);
+    const QScreen* display = screen();
+    if (display == nullptr)
+        return;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize available = display->availableGeometry().size() - QSize(frame, titleBar + frame);
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        // the menu bar is one line of the font with a margin above and below
+        const int menuBar = QFontMetrics(fitted).height() * 3 / 2 + 4;
+        const QSize needed =
+            MapDialogRect(0, 0, kDialogWidth, kDialogHeight).size() + QSize(0, menuBar);
+        if (needed.width() <= available.width() && needed.height() <= available.height())
+            break;
+        const qreal scale = qMin(qreal(available.width()) / needed.width(),
+                                 qreal(available.height()) / needed.height());
+        if (fitted.pointSizeF() > 0)
+            fitted.setPointSizeF(qMax(1.0, fitted.pointSizeF() * scale * 0.97));
+        else
+            fitted.setPixelSize(qMax(1, int(fitted.pixelSize() * scale * 0.97)));
+        SetBaseUnits(fitted);
+    }
+    if (fitted != font())
+        setFont(fitted);
 }
 
 QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeight) const
