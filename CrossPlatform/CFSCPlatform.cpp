@@ -68,6 +68,16 @@ std::string PreferencesFolder()
         return Join(config, kPreferencesFolderName);
     return Join(Join(HomeFolder(), ".config"), kPreferencesFolderName);
 }
+// inText into a zero-filled field of inSize characters, cut to fit.
+void CopyToField(const std::string& inText, char* outField, std::size_t inSize)
+{
+    FSC_ASSERT_NOT_NULL(outField);
+    if (inSize == 0)
+        return;
+    std::memset(outField, 0, inSize);
+    std::snprintf(outField, inSize, "%s", inText.c_str());
+}
+
 // A fresh account may lack even ~/.config: the missing folders above are made
 // first. An existing folder keeps its permissions.
 void MakeFolderAndParents(const std::string& inFolder, mode_t inPermissions)
@@ -105,11 +115,7 @@ void CFSCPlatform::UnpinDate()
 
 void CFSCPlatform::GetDefaultDataFolder(char* outFolder, std::size_t inSize)
 {
-    FSC_ASSERT_NOT_NULL(outFolder);
-    if (inSize == 0)
-        return;
-    std::memset(outFolder, 0, inSize);
-    std::snprintf(outFolder, inSize, "%s/", DefaultFolderWithoutSeparator().c_str());
+    CopyToField(DefaultFolderWithoutSeparator() + '/', outFolder, inSize);
 }
 
 void CFSCPlatform::CreateDefaultDataFolder()
@@ -123,11 +129,7 @@ void CFSCPlatform::CreateDefaultDataFolder()
 
 void CFSCPlatform::GetPreferencesFolder(char* outFolder, std::size_t inSize)
 {
-    FSC_ASSERT_NOT_NULL(outFolder);
-    if (inSize == 0)
-        return;
-    std::memset(outFolder, 0, inSize);
-    std::snprintf(outFolder, inSize, "%s", PreferencesFolder().c_str());
+    CopyToField(PreferencesFolder(), outFolder, inSize);
 }
 
 void CFSCPlatform::CreatePreferencesFolder()
