@@ -79,16 +79,16 @@ void CopyToField(const std::string& inText, char* outField, std::size_t inSize)
 }
 
 // A fresh account may lack even ~/.config: the missing folders above are made
-// first. An existing folder keeps its permissions.
+// first, each synced into its parent. An existing folder keeps its permissions.
 void MakeFolderAndParents(const std::string& inFolder, mode_t inPermissions)
 {
-    if (CFSCSystemCalls::Current().mkdir(inFolder.c_str(), inPermissions) == 0 || errno != ENOENT)
+    if (CFSCFile::CreateFolder(inFolder.c_str(), inPermissions) || errno != ENOENT)
         return;
     const std::size_t separator = inFolder.find_last_of('/');
     if (separator == std::string::npos || separator == 0)
         return;
     MakeFolderAndParents(inFolder.substr(0, separator), inPermissions);
-    CFSCSystemCalls::Current().mkdir(inFolder.c_str(), inPermissions);
+    CFSCFile::CreateFolder(inFolder.c_str(), inPermissions);
 }
 } // namespace
 
