@@ -713,7 +713,8 @@ private slots:
                                      kIdCheckOutAlternateButton, kIdFirstPrompt, kIdNewButton})
             {
                 QWidget* control = scaled.GetControl(id);
-                QString text = control->property("text").toString();
+                // a mnemonic's ampersand is not drawn
+                const QString text = control->property("text").toString().remove(QLatin1Char('&'));
                 QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= control->width(),
                          qPrintable(trace + QStringLiteral(": ") + text));
             }
