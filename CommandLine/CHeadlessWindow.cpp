@@ -41,10 +41,10 @@ void CHeadlessWindow::SetEntryState(std::uint16_t inEntryState)
         mEntryState = inEntryState;
 }
 
-void CHeadlessWindow::ShowMessage(std::uint16_t inMessage)
+void CHeadlessWindow::ShowMessage(std::uint16_t inMessage, const char* inDetail)
 {
     FSC_ASSERT_IN_RANGE(inMessage, 0, kMessageCount - 1);
-    mMessages.push_back({inMessage, kMessageTexts[inMessage]});
+    mMessages.push_back({inMessage, WithDetail(kMessageTexts[inMessage], inDetail)});
 }
 
 void CHeadlessWindow::ShowFileWarning(std::uint16_t inFileWarning)
@@ -64,9 +64,9 @@ void CHeadlessWindow::ShowEntryWarning(std::uint16_t inEntryWarning)
     mEntryWarning = inEntryWarning;
 }
 
-void CHeadlessWindow::ShowParseError(const CParseException& inException)
+void CHeadlessWindow::ShowParseError(const CParseException& inException, const char* inDetail)
 {
-    mMessages.push_back({kNone16, inException.what()});
+    mMessages.push_back({kNone16, WithDetail(inException.what(), inDetail)});
 }
 
 void CHeadlessWindow::StartOver()

@@ -20,7 +20,7 @@ public:
     struct Message
     {
         std::uint16_t mMessage; // kMessage..., or kNone16 for a parse error
-        std::string mText;
+        std::string mText;      // with its detail after a blank line
     };
 
     CHeadlessWindow(std::uint16_t inFunction, std::uint16_t inMode);
@@ -33,11 +33,12 @@ public:
     std::uint16_t GetEntryState() override;
     void SetMode(std::uint16_t inMode) override;
     void SetEntryState(std::uint16_t inEntryState) override;
-    void ShowMessage(std::uint16_t inMessage) override;
+    void ShowMessage(std::uint16_t inMessage, const char* inDetail = nullptr) override;
     void ShowFileWarning(std::uint16_t inFileWarning) override;
     void ClearFileWarning() override;
     void ShowEntryWarning(std::uint16_t inEntryWarning) override;
-    void ShowParseError(const CParseException& inException) override;
+    void ShowParseError(const CParseException& inException,
+                        const char* inDetail = nullptr) override;
     void StartOver() override;
     void Beep() override;
 

@@ -118,8 +118,13 @@ const char kHelpText[] =
     "                      ~/.config when unset). With it the preferences are\n"
     "                      neither read nor written.\n"
     "        A file held by another program (the window, another import) or a\n"
-    "        corrupt file is refused with the window's message; nothing is\n"
-    "        written.\n"
+    "        corrupt file is refused with the window's message, the file's path\n"
+    "        and the reason; nothing is written. A day's file that is a\n"
+    "        symbolic link is not followed. A batch that is the day's file\n"
+    "        itself is refused, and so is an import while another program\n"
+    "        holds the preferences for more than a few seconds. When a job\n"
+    "        removes, renames, replaces or shortens the day's file between two\n"
+    "        lines, the day's file is opened again by its name.\n"
     "        Exit status: 0 every entry accepted, 1 some refused, 2 usage error\n"
     "        or nothing could be written.\n"
     "\n"
@@ -517,9 +522,14 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
 
     std::ifstream batchFile;
     std::istream* batch = &in;
+    std::string batchName = "standard input";
+    struct stat batchStatus = {};
+    bool isBatchKnown = fstat(STDIN_FILENO, &batchStatus) == 0;
     if (!inOptions.mOperands.empty() && inOptions.mOperands.front() != "-")
     {
         const std::string& path = inOptions.mOperands.front();
+        batchName = path;
+        isBatchKnown = stat(path.c_str(), &batchStatus) == 0;
         const std::string why = CFileRereading::WhyUnreadable(path);
         if (!why.empty())
         {
@@ -547,6 +557,16 @@ int CScansTool::RunImport(const Options& inOptions, std::istream& in)
         *mErr << kToolName << ": " << shown.mText << '\n';
     if (!controller->IsFileOpen())
         return kExitFailure;
+    // The day's file fed back as its own batch would read its own appends
+    // until the disk is full.
+    struct stat dayFileStatus = {};
+    if (isBatchKnown && stat(controller->GetFilePath(), &dayFileStatus) == 0 &&
+        dayFileStatus.st_dev == batchStatus.st_dev && dayFileStatus.st_ino == batchStatus.st_ino)
+    {
+        *mErr << kToolName << ": " << batchName
+              << " is the day's file the entries would be written to: nothing is imported\n";
+        return kExitFailure;
+    }
 
     std::size_t accepted = 0;
     std::size_t refused = 0;

@@ -25,7 +25,8 @@ const CCirculationMode kNoMode = {
 } // namespace
 
 CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMainWindow)
-    : CCirculationController(inMainWindow), mIsModeCommandDue(false)
+    : CCirculationController(inMainWindow), mIsModeCommandDue(false), mDueTarget{},
+      mDueMode(kNone16)
 {
 }
 
@@ -153,6 +154,16 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         }
         return isWritten;
     }
+    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
+    if (rules.mHasTarget && mMainWindow->GetEntryState() == kEntryStateTarget && IsTargetDue() &&
+        GetBarcodeType(inEntry) == kBarcodeTypeOther &&
+        std::strncmp(inEntry, mDueTarget, kEntryFieldSize) != 0)
+    {
+        // After a target that could not be written, a plain barcode other
+        // than that target is as likely the next copy as a new target.
+        mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
+        return false;
+    }
     if (mIsModeCommandDue && IsFileOpen())
     {
         // A barcode read back under the previous mode's command would be
@@ -164,10 +175,13 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         }
     }
 
-    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
-    if (!rules.mHasTarget || mMainWindow->GetEntryState() != kEntryStateMaterial)
+    if (!rules.mHasTarget)
     {
         return CController::RecordEntry(inEntryType, inEntry);
+    }
+    if (mMainWindow->GetEntryState() != kEntryStateMaterial)
+    {
+        return RecordTarget(inEntry);
     }
 
     // A new patron while material is expected ends the current target first.
@@ -188,6 +202,15 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         // The target could not be ended in the file (the beep has sounded, or
         // OpenFile has said why): nothing may follow the material lines as if
         // it were a target.
+        if (endsTarget)
+        {
+            // The new target is due, not the old one: the copies that follow
+            // are not checked out to the previous patron. The mode's command
+            // goes into the file before the next barcode.
+            mIsModeCommandDue = true;
+            mMainWindow->SetEntryState(kEntryStateTarget);
+            SetDueTarget(inEntry);
+        }
         return false;
     }
     if (!endsTarget)
@@ -196,7 +219,26 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         mMainWindow->ShowEntryWarning(rules.mWarnings[kEntryStateTarget]);
         return false;
     }
-    return CController::RecordEntry(inEntryType, inEntry);
+    return RecordTarget(inEntry);
+}
+
+bool CCirculationTableController::RecordTarget(const char* inEntry)
+{
+    const bool isWritten = CController::RecordEntry(kEntryTypeBarcode, inEntry);
+    SetDueTarget(isWritten ? "" : inEntry);
+    return isWritten;
+}
+
+void CCirculationTableController::SetDueTarget(const char* inEntry)
+{
+    std::memset(mDueTarget, 0, kEntryFieldSize);
+    std::strncpy(mDueTarget, inEntry, kMaxEntryLength);
+    mDueMode = mMainWindow->GetMode();
+}
+
+bool CCirculationTableController::IsTargetDue() const
+{
+    return mDueTarget[0] != '\0' && mDueMode == mMainWindow->GetMode();
 }
 
 void CCirculationTableController::EntryRecorded(std::uint16_t inEntryType, const char* inEntry)

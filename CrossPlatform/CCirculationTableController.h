@@ -67,6 +67,7 @@ public:
     bool IsCheckOutCommand(const char* inLine) override;
     /// The shared re-reading, from no target: the file alone decides it.
     void ReadFile() override;
+    bool IsTargetDue() const override;
 
 protected:
     virtual const CCirculationTables& GetTables() const = 0;
@@ -80,6 +81,14 @@ private:
     std::uint16_t GetRulesEntryState(const CCirculationMode& inRules);
     /// The mode of the allowed command that inLine spells, or kNone16.
     std::uint16_t FindCommandMode(const char* inLine);
+    /// A barcode in the target state; one not written is due.
+    bool RecordTarget(const char* inEntry);
+    /// inEntry is due in the window's mode; "" when no target is.
+    void SetDueTarget(const char* inEntry);
 
     bool mIsModeCommandDue;
+    // The target that could not be written, and the mode it was scanned in;
+    // mDueTarget is empty while no target is due.
+    char mDueTarget[kEntryFieldSize];
+    std::uint16_t mDueMode;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCPlatform.h"
@@ -174,6 +175,13 @@ bool CController::HandleEntry(const char* inEntry)
 {
     FSC_ASSERT_NOT_NULL(inEntry);
 
+    // A job that collects the day's files, an editor or a sync tool may have
+    // removed, renamed, replaced or shortened the file under us (the lock
+    // binds only those who take it). It is let go here, and the recording
+    // opens the day's file again by its name as choosing the function does.
+    if (IsFileOpen() && !mFile->IsInPlace())
+        mFile->Close();
+
     // From here on the entry is a zero-filled field, as commands are compared
     // over all its positions. A longer text cannot be a command and is
     // refused by the recording's length check, never cut into another scan.
@@ -243,53 +251,73 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
     mSecondaryCount = 0;
     ForgetFileState();
 
-    CFSCPlatform::CreateDefaultDataFolder();
-
     char name[kFileNameSize];
     GetFileName(name);
 
     char path[kPathSize] = {};
     bool isPathUsable = false;
+    // Why the day's file could not be had, for the operator.
+    std::string reason;
     if (mDataFolderOverride[0] != '\0')
     {
+        // a folder of its own: the default folder is not made for nothing
         isPathUsable = JoinPath(mDataFolderOverride, name, path);
     }
     else
     {
+        CFSCPlatform::CreateDefaultDataFolder();
         const std::uint16_t folderKind = GetFolderKind();
         FSC_ASSERT_IN_RANGE(folderKind, kFolderKindCirculation, kFolderKindCount - 1);
 
         Preferences preferences;
-        CPreferencesManager::Load(&preferences);
-        char* folder = preferences.dataFolder[folderKind];
-        // An entry without its terminator is taken as its first 1023 characters.
-        folder[kPathSize - 1] = '\0';
-
-        // A folder too deep for the day's file counts as missing, like a folder that is gone.
-        isPathUsable = CFSCFile(folder).Exists() && JoinPath(folder, name, path);
-        if (!isPathUsable)
+        if (!CPreferencesManager::Load(&preferences))
         {
-            mMainWindow->ShowMessage(kMessageLocationMissing);
-            std::memset(folder, 0, kPathSize);
-            CFSCPlatform::GetDefaultDataFolder(folder, kPathSize);
-            CPreferencesManager::Save(&preferences);
-            isPathUsable = JoinPath(folder, name, path);
+            // The defaults that stand in name no folder of the operator's:
+            // nothing is opened, and the next scan asks again.
+            reason = kPreferencesBusyText;
+        }
+        else
+        {
+            char* folder = preferences.dataFolder[folderKind];
+            // An entry without its terminator is taken as its first 1023 characters.
+            folder[kPathSize - 1] = '\0';
+
+            // A folder too deep for the day's file counts as missing, like a folder that is gone.
+            isPathUsable = CFSCFile(folder).Exists() && JoinPath(folder, name, path);
+            if (!isPathUsable)
+            {
+                std::string folders = "Missing: " + std::string(folder);
+                std::memset(folder, 0, kPathSize);
+                CFSCPlatform::GetDefaultDataFolder(folder, kPathSize);
+                folders += "\nUsed instead: " + std::string(folder);
+                mMainWindow->ShowMessage(kMessageLocationMissing, folders.c_str());
+                CPreferencesManager::Save(&preferences);
+                isPathUsable = JoinPath(folder, name, path);
+            }
         }
     }
 
     mFile.reset();
-    mFile = std::make_unique<CFSCFile>(path);
+    mFile = std::make_unique<CFSCFile>(path, CFSCFile::kRefusesLink);
 
-    const auto reportNotOpened = [this]()
+    // Message 0 names the likeliest cause; the path and the system's reason
+    // after it name the real one (permissions, a missing or read-only
+    // folder, a full disk).
+    const auto reportNotOpened = [this, &path, &reason]()
     {
+        if (mFile->GetFailureReason()[0] != '\0')
+            reason = mFile->GetFailureReason();
+        const std::string detail = path[0] == '\0' ? reason : std::string(path) + "\n" + reason;
         mMainWindow->ShowFileWarning(kFileWarningNotOpened);
-        mMainWindow->ShowMessage(kMessageCannotOpen);
+        mMainWindow->ShowMessage(kMessageCannotOpen, detail.c_str());
     };
 
     if (!isPathUsable)
     {
         if (inCreateFailureRaises)
             FSC_ASSERT_TRUE(isPathUsable);
+        if (reason.empty())
+            reason = "the path is too long";
         reportNotOpened();
         return;
     }
@@ -328,7 +356,7 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
             mSecondaryCount = 0;
             mFile->Close();
             mMainWindow->ShowFileWarning(kFileWarningCorrupt);
-            mMainWindow->ShowParseError(exception);
+            mMainWindow->ShowParseError(exception, path);
         }
         catch (...)
         {
@@ -354,6 +382,7 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
             mFile->Close();
             if (raises)
                 throw;
+            reason = "its end could not be found";
             reportNotOpened();
         }
     }
@@ -459,6 +488,11 @@ void CController::SetDataFolder(const char* inFolder)
 bool CController::IsFileOpen() const
 {
     return mFile != nullptr && mFile->IsOpen();
+}
+
+const char* CController::GetFilePath() const
+{
+    return mFile != nullptr ? mFile->GetFileName() : "";
 }
 
 std::uint16_t CController::GetNewestPreviousScan() const

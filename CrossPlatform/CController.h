@@ -76,6 +76,11 @@ public:
     void SetReadObserver(CReadObserver* inObserver) { mReadObserver = inObserver; }
 
     bool IsFileOpen() const;
+    /// The day's file's path as last opened; empty before.
+    const char* GetFilePath() const;
+    /// True while a check-out target could not be written: the window keeps
+    /// it for another try, and no material is taken until a target is.
+    virtual bool IsTargetDue() const { return false; }
     std::uint16_t GetNewestPreviousScan() const;
     void GetPreviousScan(std::uint16_t inIndex, char* outLine) const;
 

@@ -86,23 +86,31 @@ bool IsRegularFile(int inFd)
     return Calls().fstat(inFd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// True when the descriptor's file is still the one the path names. A file
-// deleted (and perhaps made anew) between our open and our lock would
-// otherwise take scans under a name nobody can find.
-bool IsStillNamed(int inFd, const char* inPath)
+// True when the descriptor's file is still the one the path names; outHeld
+// receives the descriptor's status. A file deleted (and perhaps made anew)
+// between our open and our lock would otherwise take scans under a name
+// nobody can find.
+bool IsStillNamed(int inFd, const char* inPath, struct stat& outHeld)
 {
-    struct stat held = {};
     struct stat named = {};
-    if (Calls().fstat(inFd, &held) != 0 || held.st_nlink == 0)
+    if (Calls().fstat(inFd, &outHeld) != 0 || outHeld.st_nlink == 0)
         return false;
     if (Calls().stat(inPath, &named) != 0)
         return false;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return outHeld.st_dev == named.st_dev && outHeld.st_ino == named.st_ino;
 }
 
 bool LockExclusive(int inFd)
 {
     return RetryOnInterrupt([&] { return Calls().flock(inFd, LOCK_EX | LOCK_NB); }) == 0;
+}
+
+// Read-only, and O_NONBLOCK only so that a pipe under the name cannot hang
+// the open; -1 when it fails.
+int OpenReadOnly(const char* inPath)
+{
+    return RetryOnInterrupt(
+        [&] { return Calls().open(inPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
 }
 
 // Makes a new name durable: the folder that holds it is synced too.
@@ -134,7 +142,8 @@ int SyncContainingFolder(const char* inPath)
 }
 } // namespace
 
-CFSCFile::CFSCFile(const char* inPath) : mFileHandle(kNotOpen), mIsReadOnly(false)
+CFSCFile::CFSCFile(const char* inPath, bool inFollowsLink)
+    : mFileHandle(kNotOpen), mIsReadOnly(false), mFollowsLink(inFollowsLink), mFailureReason{}
 {
     std::memset(mFileName, 0, sizeof mFileName);
     if (inPath != nullptr)
@@ -168,6 +177,8 @@ void CFSCFile::Create(unsigned int inPermissions)
         });
     if (mFileHandle == kNotOpen && errno == EEXIST)
         return;
+    if (mFileHandle == kNotOpen)
+        NoteFailure(std::strerror(errno));
     FSC_ASSERT_FALSE(mFileHandle == kNotOpen);
     mIsReadOnly = false;
 
@@ -181,18 +192,30 @@ void CFSCFile::Open()
     const bool isFileAlreadyOpen = IsOpen();
     FSC_ASSERT_FALSE(isFileAlreadyOpen);
 
-    int fd =
-        RetryOnInterrupt([&] { return Calls().open(mFileName, O_RDWR | O_CLOEXEC | O_NOCTTY, 0); });
+    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | (mFollowsLink ? 0 : O_NOFOLLOW);
+    int fd = RetryOnInterrupt([&] { return Calls().open(mFileName, flags, 0); });
     // The lock keeps every other writer, this program included, out while
     // readers still read.
-    if (fd != -1 && (!IsRegularFile(fd) || !LockExclusive(fd) || !IsStillNamed(fd, mFileName)))
+    struct stat held = {};
+    if (fd == -1)
+        NoteFailure(errno == ELOOP && !mFollowsLink ? "the name is a symbolic link"
+                                                    : std::strerror(errno));
+    else if (!IsRegularFile(fd))
+        NoteFailure("not a plain file");
+    else if (!LockExclusive(fd))
+        NoteFailure("in use by another program");
+    else if (!IsStillNamed(fd, mFileName, held))
+        NoteFailure("removed or replaced while it was being opened");
+    else
     {
-        Calls().close(fd);
-        fd = -1;
+        mFileHandle = fd;
+        mIsReadOnly = false;
+        return;
     }
-    mFileHandle = fd;
+    if (fd != -1)
+        Calls().close(fd);
+    mFileHandle = kNotOpen;
     FSC_ASSERT_FALSE(mFileHandle == kNotOpen);
-    mIsReadOnly = false;
 }
 
 void CFSCFile::OpenForReading()
@@ -200,9 +223,7 @@ void CFSCFile::OpenForReading()
     const bool isFileAlreadyOpen = IsOpen();
     FSC_ASSERT_FALSE(isFileAlreadyOpen);
 
-    // O_NONBLOCK only so that a pipe under the name cannot hang the open.
-    int fd = RetryOnInterrupt(
-        [&] { return Calls().open(mFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
+    int fd = OpenReadOnly(mFileName);
     if (fd != -1 && !IsRegularFile(fd))
     {
         Calls().close(fd);
@@ -243,14 +264,46 @@ void CFSCFile::Delete()
     FSC_ASSERT_FALSE(isFileOpen);
 
     // A file another object or program holds is not removed under it: its
-    // scans would go on into a file without a name.
-    const int fd = RetryOnInterrupt(
-        [&] { return Calls().open(mFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
+    // scans would go on into a file without a name. The lock is kept until
+    // the name is gone, so nobody takes the file in between.
+    const int fd = OpenReadOnly(mFileName);
     const bool isHeldElsewhere = fd != -1 && !LockExclusive(fd);
     const bool isFileDeleted = !isHeldElsewhere && Calls().unlink(mFileName) == 0;
     if (fd != -1)
         Calls().close(fd);
     FSC_ASSERT_TRUE(isFileDeleted);
+}
+
+bool CFSCFile::IsHeldElsewhere()
+{
+    const int fd = OpenReadOnly(mFileName);
+    if (fd == -1)
+        return false;
+    const bool isHeld = !LockExclusive(fd);
+    Calls().close(fd);
+    return isHeld;
+}
+
+bool CFSCFile::IsInPlace()
+{
+    if (!IsOpen() || mIsReadOnly)
+        return false;
+    // Only what the file system shows counts against the file: a call that
+    // fails for another reason leaves the judgement to the append.
+    struct stat held = {};
+    struct stat named = {};
+    if (Calls().fstat(mFileHandle, &held) != 0)
+        return true;
+    if (Calls().stat(mFileName, &named) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    const off_t position = Calls().lseek(mFileHandle, 0, SEEK_CUR);
+    return held.st_nlink > 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+           (position == -1 || position == held.st_size);
+}
+
+void CFSCFile::NoteFailure(const char* inReason)
+{
+    std::snprintf(mFailureReason, sizeof mFailureReason, "%s", inReason);
 }
 
 void CFSCFile::Flush()

@@ -15,7 +15,13 @@ constexpr std::uint16_t kPositionEnd = 1;
 class CFSCFile
 {
 public:
-    explicit CFSCFile(const char* inPath);
+    /// Whether Open follows a symbolic link in the path's last part.
+    static constexpr bool kFollowsLink = true;
+    static constexpr bool kRefusesLink = false;
+
+    /// A scan file is opened with kRefusesLink: a link in a shared folder
+    /// could aim its scans at any file its owner may write.
+    explicit CFSCFile(const char* inPath, bool inFollowsLink = kFollowsLink);
     virtual ~CFSCFile();
     CFSCFile(const CFSCFile&) = delete;
     CFSCFile& operator=(const CFSCFile&) = delete;
@@ -47,6 +53,18 @@ public:
     /// no partial line stays; if even that fails the file is closed.
     void Append(const void* inBuffer, std::uint32_t inBufferSize);
 
+    /// True while the path still names the open file (same device and
+    /// inode, still linked) and the file ends where the next append goes.
+    /// False once another program removed, renamed, replaced or shortened
+    /// it: appends would go to a file nobody finds, or after a gap.
+    bool IsInPlace();
+    /// True when another descriptor, in this or another program, holds the
+    /// file's lock: an Open now fails for that reason and may work later.
+    bool IsHeldElsewhere();
+    /// Why the last Create or Open failed, as the system says it; empty
+    /// before any failure.
+    const char* GetFailureReason() const { return mFailureReason; }
+
     const char* GetFileName() const { return mFileName; }
 
     /// Makes the folder inPath (inPermissions as for mkdir(2), narrowed by
@@ -56,8 +74,12 @@ public:
     static bool CreateFolder(const char* inPath, unsigned int inPermissions = 0777);
 
 protected:
+    void NoteFailure(const char* inReason);
+
     std::int32_t mFileHandle;
     char mFileName[kPathSize];
     // Opened by OpenForReading: no lock held and nothing to flush.
     bool mIsReadOnly;
+    bool mFollowsLink;
+    char mFailureReason[128];
 };

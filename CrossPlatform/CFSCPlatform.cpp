@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <sys/types.h>
@@ -135,4 +136,17 @@ void CFSCPlatform::GetPreferencesFolder(char* outFolder, std::size_t inSize)
 void CFSCPlatform::CreatePreferencesFolder()
 {
     MakeFolderAndParents(PreferencesFolder(), kPrivateFolderPermissions);
+}
+
+void CFSCPlatform::OpenStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+    {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor is the closed one.
+        const int opened = open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened != -1 && opened != fd)
+            close(opened);
+    }
 }

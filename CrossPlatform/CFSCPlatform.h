@@ -33,4 +33,9 @@ public:
     /// for the user alone (0700); a failure is found out when the
     /// preferences file is opened.
     static void CreatePreferencesFolder();
+
+    /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
+    /// that no file opened later becomes standard output or error and takes
+    /// messages as if they were scans. Called first in each program's main.
+    static void OpenStandardDescriptors();
 };

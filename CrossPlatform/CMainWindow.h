@@ -16,11 +16,14 @@ public:
     virtual std::uint16_t GetEntryState() = 0;
     virtual void SetMode(std::uint16_t inMode) = 0;
     virtual void SetEntryState(std::uint16_t inEntryState) = 0;
-    virtual void ShowMessage(std::uint16_t inMessage) = 0;
+    /// inDetail, when given, follows the message's text after a blank line:
+    /// the file, the folders or the system's reason behind it.
+    virtual void ShowMessage(std::uint16_t inMessage, const char* inDetail = nullptr) = 0;
     virtual void ShowFileWarning(std::uint16_t inFileWarning) = 0;
     virtual void ClearFileWarning() = 0;
     virtual void ShowEntryWarning(std::uint16_t inEntryWarning) = 0;
-    virtual void ShowParseError(const CParseException& inException) = 0;
+    virtual void ShowParseError(const CParseException& inException,
+                                const char* inDetail = nullptr) = 0;
     virtual void StartOver() = 0;
     /// The platform's exclamation beep.
     virtual void Beep() = 0;

@@ -31,12 +31,12 @@ void CMainWindowGlue::SetEntryState(std::uint16_t inEntryState)
     mWindow->SetEntryState(inEntryState);
 }
 
-void CMainWindowGlue::ShowMessage(std::uint16_t inMessage)
+void CMainWindowGlue::ShowMessage(std::uint16_t inMessage, const char* inDetail)
 {
     // Only the seven messages: the erase confirmations behind them in the
     // window's table are the window's own.
     FSC_ASSERT_IN_RANGE(inMessage, 0, kMessageCount - 1);
-    mWindow->ShowMessage(inMessage);
+    mWindow->ShowMessage(inMessage, inDetail);
 }
 
 void CMainWindowGlue::ShowFileWarning(std::uint16_t inFileWarning)
@@ -57,9 +57,9 @@ void CMainWindowGlue::ShowEntryWarning(std::uint16_t inEntryWarning)
     mWindow->ShowEntryWarning(inEntryWarning);
 }
 
-void CMainWindowGlue::ShowParseError(const CParseException& inException)
+void CMainWindowGlue::ShowParseError(const CParseException& inException, const char* inDetail)
 {
-    mWindow->ShowParseError(inException);
+    mWindow->ShowParseError(inException, inDetail);
 }
 
 void CMainWindowGlue::StartOver()

@@ -16,11 +16,11 @@ public:
     std::uint16_t GetEntryState();
     void SetMode(std::uint16_t inMode);
     void SetEntryState(std::uint16_t inEntryState);
-    void ShowMessage(std::uint16_t inMessage);
+    void ShowMessage(std::uint16_t inMessage, const char* inDetail = nullptr);
     void ShowFileWarning(std::uint16_t inFileWarning);
     void ClearFileWarning();
     void ShowEntryWarning(std::uint16_t inEntryWarning);
-    void ShowParseError(const CParseException& inException);
+    void ShowParseError(const CParseException& inException, const char* inDetail = nullptr);
     void StartOver();
     void Beep();
 

@@ -55,3 +55,14 @@ const char* const kCommandStrings[kCommandCount] = {
     "%C123H", "%C124I", "%C125J", "%C126K", "%C127L", "%C159E",
     "%C167I", "%C120P", "%C121Q", "%C122R", "%C118S",
 };
+
+const char* const kPreferencesBusyText =
+    "The preferences are in use by another program; they are read again at the next scan.";
+
+std::string WithDetail(const char* inText, const char* inDetail)
+{
+    std::string message = inText != nullptr ? inText : "";
+    if (inDetail != nullptr && inDetail[0] != '\0')
+        message.append("\n\n").append(inDetail);
+    return message;
+}

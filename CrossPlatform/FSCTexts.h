@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "CrossPlatform/FSCTypes.h"
 
 // The system's own texts, exactly as the operator sees them.
@@ -15,3 +17,10 @@ extern const char* const kMessageTexts[kMessageTableSize];
 
 /// The eleven command barcodes, by command number.
 extern const char* const kCommandStrings[kCommandCount];
+
+/// A message as the operator reads it: the text, then the detail (if any)
+/// after a blank line.
+std::string WithDetail(const char* inText, const char* inDetail);
+
+/// The reason given when the preferences stayed in use by another program.
+extern const char* const kPreferencesBusyText;

@@ -111,7 +111,7 @@ CFileLocationsDlg::CFileLocationsDlg(CTavorinRemoteDlg* inMainWindow)
     CreateControls();
 
     CFSCPlatform::CreateDefaultDataFolder();
-    CPreferencesManager::Load(&mPreferences);
+    mIsLoaded = CPreferencesManager::Load(&mPreferences);
     if (!ValidateFolders())
         mMainWindow->ShowMessage(kMessageLocationsMissing);
 
@@ -280,7 +280,8 @@ void CFileLocationsDlg::OnChange(std::uint16_t inFolderKind)
 
 void CFileLocationsDlg::OnSave()
 {
-    CPreferencesManager::Save(&mPreferences);
+    if (mIsLoaded)
+        CPreferencesManager::Save(&mPreferences);
     accept();
     if (mCurrentFolderChanged)
     {

@@ -55,5 +55,7 @@ private:
     CTavorinRemoteDlg* mMainWindow;
     std::uint16_t mCurrentFolderKind = kFolderKindCirculation;
     bool mCurrentFolderChanged = false;
+    // False when another program held the preferences: nothing is saved.
+    bool mIsLoaded = false;
     Preferences mPreferences;
 };

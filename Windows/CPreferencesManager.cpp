@@ -72,22 +72,31 @@ void ToBytes(const Preferences* inPreferences, unsigned char* outBytes)
                 sizeof inPreferences->reserved2);
 }
 // Another running copy holds the file only for the moment of its own load or
-// save: wait a little for it rather than take the defaults (a second copy
-// started then would come up in the wrong function, or greet the operator).
-void OpenWhenFree(CFSCFile& ioFile)
+// save, a slow synced home folder for longer: wait for it rather than take
+// the defaults (a second copy started then would come up in the wrong
+// function, greet the operator, or write to the default folder). For a
+// moment any failure is tried again (a save may be putting a new file in
+// place); after that only a held file is waited for. False when the file was
+// still held at the end of the wait.
+bool OpenWhenFree(CFSCFile& ioFile)
 {
-    constexpr int kAttempts = 40;
-    constexpr long kPauseNanoseconds = 5'000'000;
+    constexpr int kAttempts = 300;
+    constexpr int kAttemptsWhateverTheFailure = 20;
+    constexpr long kPauseNanoseconds = 10'000'000;
     for (int attempt = 1;; ++attempt)
     {
         try
         {
             ioFile.Open();
-            return;
+            return true;
         }
         catch (const CFSCException&)
         {
-            if (attempt == kAttempts || !ioFile.Exists())
+            const bool isHeld = ioFile.IsHeldElsewhere();
+            if (attempt == kAttempts && isHeld)
+                return false;
+            if (attempt == kAttempts || !ioFile.Exists() ||
+                (attempt >= kAttemptsWhateverTheFailure && !isHeld))
                 throw;
         }
         const timespec pause{0, kPauseNanoseconds};
@@ -110,28 +119,34 @@ std::string PreparedFilePath()
 
 } // namespace
 
-void CPreferencesManager::Load(Preferences* outPreferences)
+bool CPreferencesManager::Load(Preferences* outPreferences)
 {
     if (outPreferences == nullptr)
-        return;
+        return true;
     std::memset(outPreferences, 0, sizeof *outPreferences);
     try
     {
         CFSCFile file(PreparedFilePath().c_str());
         if (!file.Exists())
             file.Create(kRecordPermissions);
-        OpenWhenFree(file);
+        if (!OpenWhenFree(file))
+        {
+            SetDefaults(outPreferences);
+            return false;
+        }
         unsigned char bytes[kPreferencesSize];
         file.Read(bytes, kPreferencesSize);
         Preferences local;
         FromBytes(bytes, &local);
         *outPreferences = local;
         Validate(outPreferences);
+        return true;
     }
     catch (...)
     {
         SetDefaults(outPreferences);
     }
+    return true;
 }
 
 void CPreferencesManager::Save(Preferences* ioPreferences)
@@ -143,7 +158,9 @@ void CPreferencesManager::Save(Preferences* ioPreferences)
         CFSCFile file(PreparedFilePath().c_str());
         if (!file.Exists())
             file.Create(kRecordPermissions);
-        OpenWhenFree(file);
+        // Still held: the file keeps what it held, as after any failure.
+        if (!OpenWhenFree(file))
+            return;
         Validate(ioPreferences);
         unsigned char bytes[kPreferencesSize];
         ToBytes(ioPreferences, bytes);

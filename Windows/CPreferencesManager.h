@@ -23,10 +23,14 @@ static_assert(sizeof(Preferences) == kPreferencesSize);
 /// Loads and saves the preferences record, kept where desktops keep a user's
 /// settings (GetFilePath), whatever the current directory. Load never fails
 /// (the defaults stand in); Save never fails (the file keeps what it held).
+/// Both wait a few seconds for another copy that holds the file.
 class CPreferencesManager
 {
 public:
-    static void Load(Preferences* outPreferences);
+    /// False when another program held the file all the while: the record
+    /// then holds the defaults, which stand in for nothing stored and must
+    /// not be saved over what is.
+    static bool Load(Preferences* outPreferences);
     static void Save(Preferences* ioPreferences);
     static void SetDefaults(Preferences* outPreferences);
     static void Validate(Preferences* ioPreferences);

@@ -361,8 +361,9 @@ QWidget* CTavorinRemoteDlg::GetControl(std::uint16_t inId) const
 void CTavorinRemoteDlg::Initialise()
 {
     Preferences preferences;
-    CPreferencesManager::Load(&preferences);
-    if (preferences.isFirstRun != 0)
+    // Preferences another program holds are no first run: the defaults
+    // standing in for them are neither greeted nor saved.
+    if (CPreferencesManager::Load(&preferences) && preferences.isFirstRun != 0)
         RunFirstRunWelcome(preferences);
 
     // Both fields hold at most kMaxEntryLength characters (CScanEntryEdit).
@@ -419,7 +420,8 @@ void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMo
         UpdateCounters();
     }
     Preferences preferences;
-    CPreferencesManager::Load(&preferences);
+    if (!CPreferencesManager::Load(&preferences))
+        return;
     preferences.lastFunction = mFunction;
     preferences.lastMode = mMode;
     CPreferencesManager::Save(&preferences);
@@ -432,9 +434,11 @@ void CTavorinRemoteDlg::SetMode(std::uint16_t inMode)
         return;
     mMode = inMode;
     Preferences preferences;
-    CPreferencesManager::Load(&preferences);
-    preferences.lastMode = mMode;
-    CPreferencesManager::Save(&preferences);
+    if (CPreferencesManager::Load(&preferences))
+    {
+        preferences.lastMode = mMode;
+        CPreferencesManager::Save(&preferences);
+    }
 
     mEntryState = kEntryStateTarget;
     FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
@@ -609,15 +613,16 @@ void CTavorinRemoteDlg::ClearFileWarning()
     mFileWarningText->repaint();
 }
 
-void CTavorinRemoteDlg::ShowMessage(std::uint16_t inMessage)
+void CTavorinRemoteDlg::ShowMessage(std::uint16_t inMessage, const char* inDetail)
 {
     FSC_ASSERT_IN_RANGE(inMessage, 0, kMessageCount - 1);
-    CMessageBoxes::Warning(this, QString::fromLatin1(kMessageTexts[inMessage]));
+    // paths and the system's reasons may be UTF-8; the texts are ASCII
+    CMessageBoxes::Warning(this, QString::fromUtf8(WithDetail(kMessageTexts[inMessage], inDetail)));
 }
 
-void CTavorinRemoteDlg::ShowParseError(const CParseException& inException)
+void CTavorinRemoteDlg::ShowParseError(const CParseException& inException, const char* inDetail)
 {
-    CMessageBoxes::Warning(this, QString::fromUtf8(inException.what()));
+    CMessageBoxes::Warning(this, QString::fromUtf8(WithDetail(inException.what(), inDetail)));
 }
 
 void CTavorinRemoteDlg::StartOver()
@@ -700,6 +705,10 @@ void CTavorinRemoteDlg::OnEnter()
     }
     else
     {
+        // A target that could not be written stays in the target's field,
+        // which its scan made active: Enter tries it again.
+        if (mActiveEntryField != field && mController->IsTargetDue())
+            mActiveEntryField->setText(QString::fromLatin1(entry));
         // refused or not written: the next scan replaces it
         mActiveEntryField->selectAll();
     }
@@ -753,6 +762,13 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
 
 void CTavorinRemoteDlg::OnFileLocations()
 {
+    // The defaults that stand in for held preferences are not offered for saving.
+    Preferences preferences;
+    if (!CPreferencesManager::Load(&preferences))
+    {
+        CMessageBoxes::Warning(this, QString::fromLatin1(kPreferencesBusyText));
+        return;
+    }
     CFileLocationsDlg dialog(this);
     CMessageBoxes::Run(dialog);
 }

@@ -1,7 +1,9 @@
 // Recording: one accepted barcode through HandleEntry, on the device when it
 // returns, beside the floor: the same bytes written with write(2) and made
 // durable with fdatasync(2) in a file of the same folder, timed in the same
-// iteration.
+// iteration. HandleEntry first makes sure that the day's file is still the
+// one its name gives and ends where the line goes (a stat more per scan):
+// that is timed too.
 
 #include <benchmark/benchmark.h>
 

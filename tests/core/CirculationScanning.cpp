@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -576,8 +577,9 @@ class FailingWrites
 public:
     enum Kind
     {
-        kRefused,  // the write is refused; the file stays open and unchanged
-        kUnsynced, // the data never reaches the device; the file is closed
+        kRefused,    // every write is refused; the file stays open and unchanged
+        kUnsynced,   // the data never reaches the device; the file is closed
+        kTargetLine, // the disk is full just when the line "P2" is written
     };
     explicit FailingWrites(Kind inKind)
     {
@@ -586,6 +588,17 @@ public:
             {
                 errno = ENOSPC;
                 return -1;
+            };
+        else if (inKind == kTargetLine)
+            CFSCSystemCalls::Current().write = [](int inFd, const void* inBuffer,
+                                                  size_t inCount) -> ssize_t
+            {
+                if (inCount >= 2 && std::memcmp(inBuffer, "P2", 2) == 0)
+                {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                return CFSCSystemCalls::Real().write(inFd, inBuffer, inCount);
             };
         else
             CFSCSystemCalls::Current().fdatasync = [](int) -> int
@@ -603,13 +616,19 @@ struct EndingFailureCase
 {
     const char* mName;
     std::string mEnding; // what ends the target: a patron barcode or the New button
+    FailingWrites::Kind mFailing;
+    // The file as the failure left it.
+    std::vector<std::string> mFileLines;
 };
 
 class CirculationEndingFails : public testing::TestWithParam<EndingFailureCase>
 {
 };
 
-TEST_P(CirculationEndingFails, TheCheckOutGoesOnWithTheSamePatron)
+// The New button that could not end the check-out leaves it with P1. A new
+// patron that could not be written is due instead: no copy goes to P1, nor
+// becomes a patron itself, until a patron is in the file.
+TEST_P(CirculationEndingFails, NoCopyGoesToAPatronTheOperatorLeft)
 {
     CScanSession session(kFunctionLibraryCirculation, kModeCheckOut);
     session.Choose();
@@ -617,27 +636,58 @@ TEST_P(CirculationEndingFails, TheCheckOutGoesOnWithTheSamePatron)
     ASSERT_TRUE(session.Controller().HandleEntry("T1"));
     session.Window().ClearEvents();
     {
-        FailingWrites failing(FailingWrites::kRefused);
+        FailingWrites failing(GetParam().mFailing);
         const char result = Apply(session, GetParam().mEnding);
         EXPECT_EQ(result, GetParam().mEnding == kNew ? '.' : '-');
     }
     EXPECT_EQ(session.Window().Count("Beep"), 1) << session.Window().EventsText();
-    EXPECT_EQ(session.DayFileBytes(), CScanSession::Lines({"%C123H", "P1", "T1"}));
-    EXPECT_EQ(session.Window().GetEntryState(), kEntryStateMaterial);
-    EXPECT_EQ(session.Target(), "P1");
+    EXPECT_EQ(session.DayFileBytes(), CScanSession::Lines(GetParam().mFileLines));
 
-    // The next copy still goes to P1, and the file says so.
+    if (GetParam().mEnding == kNew)
+    {
+        EXPECT_EQ(session.Window().GetEntryState(), kEntryStateMaterial);
+        EXPECT_EQ(session.Target(), "P1");
+        EXPECT_TRUE(session.Controller().HandleEntry("T2"));
+        EXPECT_EQ(session.DayFileBytes(), CScanSession::Lines({"%C123H", "P1", "T1", "T2"}));
+        EXPECT_EQ(session.DisplayLines()[0], "Copy T2 checked out to P1");
+        return;
+    }
+
+    EXPECT_EQ(session.Window().GetEntryState(), kEntryStateTarget);
+    EXPECT_TRUE(session.Controller().IsTargetDue());
+    for (const char* copy : {"T2", "000123"})
+    {
+        session.Window().ClearEvents();
+        EXPECT_FALSE(session.Controller().HandleEntry(copy)) << copy;
+        EXPECT_EQ(session.EntryWarnings(),
+                  std::vector<std::string>{kEntryWarningTexts[kEntryWarningPatronOrCommand]})
+            << copy;
+    }
+    EXPECT_EQ(session.DayFileBytes(), CScanSession::Lines(GetParam().mFileLines));
+
+    // The patron again: the check-out of P1 ends in the file, then P2 starts.
+    EXPECT_TRUE(session.Controller().HandleEntry("P2"));
+    EXPECT_FALSE(session.Controller().IsTargetDue());
     EXPECT_TRUE(session.Controller().HandleEntry("T2"));
-    EXPECT_EQ(session.DayFileBytes(), CScanSession::Lines({"%C123H", "P1", "T1", "T2"}));
-    EXPECT_EQ(session.DisplayLines()[0], "Copy T2 checked out to P1");
+    EXPECT_EQ(session.DayFileBytes(),
+              CScanSession::Lines({"%C123H", "P1", "T1", "%C123H", "P2", "T2"}));
+    EXPECT_EQ(session.DisplayLines()[0], "Copy T2 checked out to P2");
     EXPECT_EQ(session.Controller().mSecondaryCount, 2);
+    EXPECT_TRUE(session.ChooseToCheck());
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, CirculationEndingFails,
-                         testing::Values(EndingFailureCase{"ByPatron", "P2"},
-                                         EndingFailureCase{"ByNewButton", kNew}),
-                         [](const testing::TestParamInfo<EndingFailureCase>& inInfo)
-                         { return std::string(inInfo.param.mName); });
+INSTANTIATE_TEST_SUITE_P(
+    Library, CirculationEndingFails,
+    testing::Values(
+        EndingFailureCase{"ByNewButton", kNew, FailingWrites::kRefused, {"%C123H", "P1", "T1"}},
+        EndingFailureCase{
+            "ByPatronWithTheDiskFull", "P2", FailingWrites::kRefused, {"%C123H", "P1", "T1"}},
+        EndingFailureCase{"ByPatronWithTheDiskFullAtItsLine",
+                          "P2",
+                          FailingWrites::kTargetLine,
+                          {"%C123H", "P1", "T1", "%C123H"}}),
+    [](const testing::TestParamInfo<EndingFailureCase>& inInfo)
+    { return std::string(inInfo.param.mName); });
 
 struct DueCommandCase
 {
@@ -731,7 +781,10 @@ TEST_P(CirculationClosedByFailure, TheTargetIsScannedAgain)
         otherWriter.Open();
         EXPECT_FALSE(session.Controller().HandleEntry(closedCase.mRetry.c_str()));
         EXPECT_EQ(session.Window().GetFileWarning(), kFileWarningNotOpened);
-        EXPECT_EQ(session.Window().GetEntryState(), kEntryStateMaterial);
+        // Only a new target that could not be written leaves the material:
+        // it is due, and no copy goes to the target before it.
+        EXPECT_EQ(session.Window().GetEntryState() == kEntryStateTarget,
+                  session.Controller().IsTargetDue());
         EXPECT_EQ(session.DayFileBytes(), before);
     }
     session.Window().ClearEvents();
@@ -765,7 +818,7 @@ const ClosedFileCase kClosedFileCases[] = {
      .mBefore = {"P1", "T1", "T2"},
      .mRetry = "P2",
      .mRetryConsumed = true,
-     .mFileLines = {"%C123H", "P1", "T1", "%C123H", "%C123H", "P2"},
+     .mFileLines = {"%C123H", "P1", "T1", "%C123H", "P2"},
      .mWarnings = {},
      .mEndEntryState = kEntryStateMaterial},
     {.mName = "ItemAtALocationIsRefused",

@@ -576,8 +576,15 @@ TEST_P(FaultInjection, RecordingKeepsEveryAcknowledgedScanOnceAndNothingElse)
                     EXPECT_NO_THROW(consumed = station.Controller().HandleEntry(entry.c_str()));
                     if (!consumed)
                     {
-                        EXPECT_EQ(station.Window().GetEntryWarning(), kNone16)
-                            << entry << " is a scan the function takes";
+                        // A check-out target that could not be written is
+                        // due first: the copies meanwhile are refused out
+                        // loud, never checked out to the patron before.
+                        if (station.Window().GetEntryWarning() != kNone16)
+                        {
+                            EXPECT_TRUE(station.Controller().IsTargetDue())
+                                << entry << " is a scan the function takes";
+                            continue;
+                        }
                         EXPECT_TRUE(station.Window().Count("Beep") > 0 ||
                                     ReportsFileTrouble(station.Window()))
                             << entry << " was not written and nobody was told\n"

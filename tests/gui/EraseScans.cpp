@@ -171,7 +171,10 @@ private slots:
         auto window = StartWindow();
         QVERIFY(!window->GetController()->IsFileOpen());
         QCOMPARE(FileWarning(*window), QStringLiteral("File not opened"));
-        QCOMPARE(LastShownText(), QString::fromLatin1(kMessageTexts[kMessageCannotOpen]));
+        // after the message, the file and why it could not be opened
+        QCOMPARE(LastShownText(), QString::fromLatin1(kMessageTexts[kMessageCannotOpen]) +
+                                      QStringLiteral("\n\n") + QString::fromStdString(path) +
+                                      QStringLiteral("\nin use by another program"));
         CMessageBoxes::Reset();
         CMessageBoxes::SetNextAnswers({CMessageBoxes::kAnswerYes});
 

@@ -232,6 +232,56 @@ private slots:
         QCOMPARE(Text(kIdPrimaryCounter), QStringLiteral("Copies scanned: 2"));
     }
 
+    void aRemovedDaysFileIsOpenedAgainByItsName()
+    {
+        QVERIFY(Start());
+        TypeScan("100");
+        TypeScan("101");
+        // a job that collects the day's files takes this one away
+        QCOMPARE(std::remove(DayFilePath(kLibrary).c_str()), 0);
+        TypeScan("102");
+        QCOMPARE(DayFileBytes(kLibrary), FileLines({"%C127L", "102"}));
+        QCOMPARE(Text(kIdPrimaryCounter), QStringLiteral("Checkins: 1"));
+        QCOMPARE(PreviousScans(*mWindow).mid(0, 3),
+                 (QStringList{"Copy 102 checked in", "Ready to check in", ""}));
+        QVERIFY(Get<CScanEntryEdit>(kIdFirstEntry)->text().isEmpty());
+        QVERIFY(Text(kIdFileWarningText).isEmpty());
+        QCOMPARE(mWindow->GetBeepCount(), 0);
+    }
+
+    void aPatronThatCouldNotBeWrittenStaysInItsField()
+    {
+        QVERIFY(Start());
+        ClickMode(kModeCheckOut);
+        TypeScan("P1");
+        TypeScan("T1");
+        const std::string bytes = DayFileBytes(kLibrary);
+        CFSCSystemCalls::Current().write = [](int, const void*, size_t) -> ssize_t
+        {
+            errno = ENOSPC;
+            return -1;
+        };
+        TypeScan("P2");
+        CFSCSystemCalls::Reset();
+        QCOMPARE(mWindow->GetEntryState(), kEntryStateTarget);
+        auto* first = Get<CScanEntryEdit>(kIdFirstEntry);
+        QCOMPARE(FocusName(), QStringLiteral("firstEntry"));
+        QCOMPARE(first->text(), QStringLiteral("P2"));
+        QCOMPARE(first->selectedText(), QStringLiteral("P2"));
+
+        // a copy now is refused out loud and goes to nobody
+        TypeScan("100");
+        QCOMPARE(Text(kIdEntryWarningText),
+                 QString::fromLatin1(kEntryWarningTexts[kEntryWarningPatronOrCommand]));
+        QCOMPARE(DayFileBytes(kLibrary), bytes);
+
+        TypeScan("P2");
+        TypeScan("100");
+        QCOMPARE(DayFileBytes(kLibrary),
+                 FileLines({"%C127L", "%C123H", "P1", "T1", "%C123H", "P2", "100"}));
+        QCOMPARE(PreviousScans(*mWindow)[0], QStringLiteral("Copy 100 checked out to P2"));
+    }
+
     void interfaceStates_data()
     {
         QTest::addColumn<QString>("action");
@@ -558,7 +608,8 @@ private slots:
         QCOMPARE(Text(kIdFileWarningText), QStringLiteral("File is corrupt"));
         QVERIFY(Get<QLabel>(kIdFileWarningIcon)->isVisible());
         QCOMPARE(LastShownText(), QStringLiteral("Expected to find a Command, but found a "
-                                                 "Barcode instead (Line 1)."));
+                                                 "Barcode instead (Line 1).\n\n") +
+                                      QString::fromStdString(DayFilePath(kLibrary)));
         TypeScan("200");
         QCOMPARE(DayFileBytes(kLibrary), corrupt);
         QCOMPARE(Text(kIdFileWarningText), QStringLiteral("File is corrupt"));

@@ -54,7 +54,8 @@ int CountShown(const QString& inText)
 {
     int count = 0;
     for (const CMessageBoxes::Shown& shown : CMessageBoxes::GetShown())
-        count += shown.mKind == CMessageBoxes::kKindWarning && shown.mText == inText ? 1 : 0;
+        count +=
+            shown.mKind == CMessageBoxes::kKindWarning && shown.mText.startsWith(inText) ? 1 : 0;
     return count;
 }
 

@@ -55,9 +55,10 @@ void CRecordingWindow::SetEntryState(std::uint16_t inEntryState)
         mEntryState = inEntryState;
 }
 
-void CRecordingWindow::ShowMessage(std::uint16_t inMessage)
+void CRecordingWindow::ShowMessage(std::uint16_t inMessage, const char* inDetail)
 {
     Log("Message " + std::to_string(inMessage));
+    mLastDetail = inDetail != nullptr ? inDetail : "";
 }
 
 void CRecordingWindow::ShowFileWarning(std::uint16_t inFileWarning)
@@ -78,9 +79,10 @@ void CRecordingWindow::ShowEntryWarning(std::uint16_t inEntryWarning)
     mEntryWarning = inEntryWarning;
 }
 
-void CRecordingWindow::ShowParseError(const CParseException& inException)
+void CRecordingWindow::ShowParseError(const CParseException& inException, const char* inDetail)
 {
     Log(std::string("ParseError ") + inException.what());
+    mLastDetail = inDetail != nullptr ? inDetail : "";
 }
 
 void CRecordingWindow::StartOver()

@@ -65,6 +65,8 @@ public:
     const std::vector<std::string>& Events() const { return mEvents; }
     /// The log as one text, a line per event, for failure messages.
     std::string EventsText() const;
+    /// The detail of the last message or parse error; empty when it had none.
+    const std::string& LastDetail() const { return mLastDetail; }
     /// How many logged events equal inEvent.
     int Count(const std::string& inEvent) const;
     /// Empties the log and forgets the entry warning shown.
@@ -79,11 +81,13 @@ public:
     /// Taken only where the function has a target field (library circulation
     /// in mode 1, textbook and asset circulation in modes 1 and 2).
     void SetEntryState(std::uint16_t inEntryState) override;
-    void ShowMessage(std::uint16_t inMessage) override;
+    /// Logged as "Message N"; the detail is kept for LastDetail.
+    void ShowMessage(std::uint16_t inMessage, const char* inDetail = nullptr) override;
     void ShowFileWarning(std::uint16_t inFileWarning) override;
     void ClearFileWarning() override;
     void ShowEntryWarning(std::uint16_t inEntryWarning) override;
-    void ShowParseError(const CParseException& inException) override;
+    void ShowParseError(const CParseException& inException,
+                        const char* inDetail = nullptr) override;
     /// Clears the entry warning and calls the controller's ApplyMode.
     void StartOver() override;
     void Beep() override;
@@ -100,4 +104,5 @@ private:
     std::uint16_t mFileWarning = kNone16;
     std::uint16_t mEntryWarning = kNone16;
     std::vector<std::string> mEvents;
+    std::string mLastDetail;
 };
