@@ -161,7 +161,7 @@ bool CFSCFile::Exists()
     return Calls().stat(mFileName, &info) == 0;
 }
 
-void CFSCFile::Create()
+void CFSCFile::Create(unsigned int inPermissions)
 {
     const bool isFileAlreadyOpen = IsOpen();
     FSC_ASSERT_FALSE(isFileAlreadyOpen);
@@ -170,8 +170,10 @@ void CFSCFile::Create()
 
     // O_EXCL: a file that appeared since the test above is never truncated.
     mFileHandle = RetryOnInterrupt(
-        [&] {
-            return Calls().open(mFileName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        [&]
+        {
+            return Calls().open(mFileName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                                static_cast<mode_t>(inPermissions));
         });
     if (mFileHandle == kNotOpen && errno == EEXIST)
         return;

@@ -27,7 +27,9 @@ public:
     CFSCFile& operator=(const CFSCFile&) = delete;
 
     bool Exists();
-    void Create();
+    /// Creates the file empty when it does not exist; inPermissions as for
+    /// open(2), narrowed by the umask.
+    void Create(unsigned int inPermissions = 0666);
     void Open();
     /// Opens read-only and takes no lock: for checking a file another
     /// program may hold. Writes are then refused.

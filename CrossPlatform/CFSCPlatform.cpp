@@ -19,6 +19,8 @@
 namespace
 {
 constexpr const char* kDefaultFolderName = "Corvale Remote";
+constexpr const char* kPreferencesFolderName = "corvale-remote";
+constexpr mode_t kPrivateFolderPermissions = 0700;
 
 bool sIsDatePinned = false;
 CFSCPlatform::Date sPinnedDate = {};
@@ -42,15 +44,52 @@ std::string HomeFolder()
     return "/tmp";
 }
 
+// inFolder + "/" + inName, with no doubled separators between them.
+std::string Join(std::string inFolder, const char* inName)
+{
+    while (inFolder.size() > 1 && inFolder.back() == '/')
+        inFolder.pop_back();
+    if (inFolder.back() != '/')
+        inFolder += '/';
+    return inFolder + inName;
+}
+
 // The default folder without its final separator.
 std::string DefaultFolderWithoutSeparator()
 {
-    std::string folder = HomeFolder();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    if (folder.back() != '/')
-        folder += '/';
-    return folder + kDefaultFolderName;
+    return Join(HomeFolder(), kDefaultFolderName);
+}
+
+// Desktops keep a user's settings under XDG_CONFIG_HOME; a relative value
+// would depend on the current directory and is not used.
+std::string PreferencesFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/')
+        return Join(config, kPreferencesFolderName);
+    return Join(Join(HomeFolder(), ".config"), kPreferencesFolderName);
+}
+// inText into a zero-filled field of inSize characters, cut to fit.
+void CopyToField(const std::string& inText, char* outField, std::size_t inSize)
+{
+    FSC_ASSERT_NOT_NULL(outField);
+    if (inSize == 0)
+        return;
+    std::memset(outField, 0, inSize);
+    std::snprintf(outField, inSize, "%s", inText.c_str());
+}
+
+// A fresh account may lack even ~/.config: the missing folders above are made
+// first, each synced into its parent. An existing folder keeps its permissions.
+void MakeFolderAndParents(const std::string& inFolder, mode_t inPermissions)
+{
+    if (CFSCFile::CreateFolder(inFolder.c_str(), inPermissions) || errno != ENOENT)
+        return;
+    const std::size_t separator = inFolder.find_last_of('/');
+    if (separator == std::string::npos || separator == 0)
+        return;
+    MakeFolderAndParents(inFolder.substr(0, separator), inPermissions);
+    CFSCFile::CreateFolder(inFolder.c_str(), inPermissions);
 }
 } // namespace
 
@@ -77,11 +116,7 @@ void CFSCPlatform::UnpinDate()
 
 void CFSCPlatform::GetDefaultDataFolder(char* outFolder, std::size_t inSize)
 {
-    FSC_ASSERT_NOT_NULL(outFolder);
-    if (inSize == 0)
-        return;
-    std::memset(outFolder, 0, inSize);
-    std::snprintf(outFolder, inSize, "%s/", DefaultFolderWithoutSeparator().c_str());
+    CopyToField(DefaultFolderWithoutSeparator() + '/', outFolder, inSize);
 }
 
 void CFSCPlatform::CreateDefaultDataFolder()
@@ -91,6 +126,16 @@ void CFSCPlatform::CreateDefaultDataFolder()
     // an existing folder, or one that cannot be made, is found out when the
     // day's file is opened in it
     CFSCFile::CreateFolder(folder);
+}
+
+void CFSCPlatform::GetPreferencesFolder(char* outFolder, std::size_t inSize)
+{
+    CopyToField(PreferencesFolder(), outFolder, inSize);
+}
+
+void CFSCPlatform::CreatePreferencesFolder()
+{
+    MakeFolderAndParents(PreferencesFolder(), kPrivateFolderPermissions);
 }
 
 void CFSCPlatform::OpenStandardDescriptors()

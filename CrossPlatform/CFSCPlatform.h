@@ -3,7 +3,7 @@
 #include <cstddef>
 
 /// What the platform supplies to the core: the local date (which tests can
-/// pin) and the default data folder.
+/// pin), the default data folder and the folder of the preferences.
 class CFSCPlatform
 {
 public:
@@ -24,6 +24,15 @@ public:
     static void GetDefaultDataFolder(char* outFolder, std::size_t inSize);
     /// Creates "$HOME/Corvale Remote"; a failure is not looked at.
     static void CreateDefaultDataFolder();
+
+    /// "$XDG_CONFIG_HOME/corvale-remote", or "$HOME/.config/corvale-remote"
+    /// when XDG_CONFIG_HOME is unset, empty or relative, without a final
+    /// separator, into a field of inSize (1024) characters.
+    static void GetPreferencesFolder(char* outFolder, std::size_t inSize);
+    /// Creates the preferences folder and the missing folders above it, each
+    /// for the user alone (0700); a failure is found out when the
+    /// preferences file is opened.
+    static void CreatePreferencesFolder();
 
     /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
     /// that no file opened later becomes standard output or error and takes

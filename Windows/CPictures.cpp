@@ -1,10 +1,13 @@
 #include "Windows/CPictures.h"
 
+#include <cmath>
+#include <span>
+
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
+#include <QPainterPath>
 
 #include "Windows/CWindowResources.h"
 
@@ -44,17 +47,31 @@ QPixmap DrawProgramIcon(int inSize)
     painter.setBrush(Qt::white);
     painter.drawRect(label);
     static constexpr int kBars[] = {2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2};
+    // Small icons get a few bars on whole pixels: twelve thin ones would blur
+    // into a grey block.
+    static constexpr int kSmallBars[] = {2, 1, 1, 2};
+    constexpr int kSmallestDetailedSize = 32;
+    const bool small = inSize < kSmallestDetailedSize;
+    const auto bars = small ? std::span<const int>(kSmallBars) : std::span<const int>(kBars);
     int units = 0;
-    for (int bar : kBars)
+    for (int bar : bars)
         units += bar + 1;
-    const qreal unit = (label.width() - s * 0.1) / units;
-    qreal x = label.left() + s * 0.05;
-    painter.setBrush(Qt::black);
-    for (int bar : kBars)
+    qreal unit = (label.width() - s * 0.1) / units;
+    if (small)
     {
-        painter.drawRect(QRectF(x, label.top() + s * 0.06, bar * unit, label.height() - s * 0.12));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        unit = qMax<qreal>(1.0, std::floor(unit));
+    }
+    qreal x = small ? std::round(label.left() + (label.width() - units * unit + unit) / 2)
+                    : label.left() + s * 0.05;
+    painter.setBrush(Qt::black);
+    for (int bar : bars)
+    {
+        painter.drawRect(QRectF(x, std::round(label.top() + s * 0.06), bar * unit,
+                                std::round(label.height() - s * 0.12)));
         x += (bar + 1) * unit;
     }
+    painter.setRenderHint(QPainter::Antialiasing);
     // the scanner's beam
     painter.setBrush(QColor(230, 40, 40));
     painter.drawRect(QRectF(s * 0.06, s * 0.48, s * 0.88, qMax<qreal>(1.0, s * 0.05)));
@@ -99,6 +116,27 @@ QIcon CPictures::ProgramIcon()
 
 QPixmap CPictures::WarningIcon(int inSize, qreal inDevicePixelRatio)
 {
-    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    return icon.pixmap(QSize(inSize, inSize), inDevicePixelRatio);
+    // A yellow warning triangle with an exclamation mark, drawn for the
+    // screen's scale: a style's bitmap would be blurred when enlarged.
+    QPixmap pixmap(QSize(inSize, inSize) * inDevicePixelRatio);
+    pixmap.setDevicePixelRatio(inDevicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = inSize;
+    const qreal pen = qMax<qreal>(1.0, s / 16);
+    QPainterPath triangle;
+    triangle.moveTo(s / 2, pen);
+    triangle.lineTo(s - pen, s - pen * 1.5);
+    triangle.lineTo(pen, s - pen * 1.5);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(120, 90, 0), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(255, 210, 0));
+    painter.drawPath(triangle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(24, 24, 24));
+    const qreal bar = s / 9;
+    painter.drawRoundedRect(QRectF(s / 2 - bar / 2, s * 0.32, bar, s * 0.34), bar / 2, bar / 2);
+    painter.drawEllipse(QPointF(s / 2, s * 0.78), bar * 0.6, bar * 0.6);
+    return pixmap;
 }

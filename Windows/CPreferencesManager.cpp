@@ -1,7 +1,9 @@
 #include "Windows/CPreferencesManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "CrossPlatform/CFSCException.h"
 #include "CrossPlatform/CFSCFile.h"
@@ -102,6 +104,19 @@ bool OpenWhenFree(CFSCFile& ioFile)
     }
 }
 
+// The record holds the folders the operator chose: for the user alone, in a
+// folder of the user's alone.
+constexpr unsigned int kRecordPermissions = 0600;
+
+// The record's path, its folder made when missing.
+std::string PreparedFilePath()
+{
+    CFSCPlatform::CreatePreferencesFolder();
+    char path[kPathSize];
+    CPreferencesManager::GetFilePath(path);
+    return path;
+}
+
 } // namespace
 
 bool CPreferencesManager::Load(Preferences* outPreferences)
@@ -111,9 +126,9 @@ bool CPreferencesManager::Load(Preferences* outPreferences)
     std::memset(outPreferences, 0, sizeof *outPreferences);
     try
     {
-        CFSCFile file(kPreferencesFileName);
+        CFSCFile file(PreparedFilePath().c_str());
         if (!file.Exists())
-            file.Create();
+            file.Create(kRecordPermissions);
         if (!OpenWhenFree(file))
         {
             SetDefaults(outPreferences);
@@ -140,9 +155,9 @@ void CPreferencesManager::Save(Preferences* ioPreferences)
         return;
     try
     {
-        CFSCFile file(kPreferencesFileName);
+        CFSCFile file(PreparedFilePath().c_str());
         if (!file.Exists())
-            file.Create();
+            file.Create(kRecordPermissions);
         // Still held: the file keeps what it held, as after any failure.
         if (!OpenWhenFree(file))
             return;
@@ -185,4 +200,16 @@ void CPreferencesManager::Validate(Preferences* ioPreferences)
         if (ioPreferences->lastFunction == restricted.mFunction &&
             ioPreferences->lastMode > restricted.mHighestMode)
             ioPreferences->lastMode = kModeCheckIn;
+}
+
+void CPreferencesManager::GetFilePath(char* outPath)
+{
+    FSC_ASSERT_NOT_NULL(outPath);
+    char folder[kPathSize];
+    CFSCPlatform::GetPreferencesFolder(folder, sizeof folder);
+    std::memset(outPath, 0, kPathSize);
+    const int length = std::snprintf(outPath, kPathSize, "%s/%s", folder, kPreferencesFileName);
+    // a cut path would name another file: none is then opened
+    if (length < 0 || static_cast<std::size_t>(length) >= kPathSize)
+        std::memset(outPath, 0, kPathSize);
 }

@@ -5,7 +5,7 @@
 #include "CrossPlatform/FSCTypes.h"
 
 constexpr std::size_t kPreferencesSize = 16384;
-constexpr const char* kPreferencesFileName = "./CorvaleRemote2.DAT";
+constexpr const char* kPreferencesFileName = "CorvaleRemote2.DAT";
 
 /// The 16384-byte record of the preferences file; the file holds it
 /// little-endian at these offsets.
@@ -20,10 +20,10 @@ struct Preferences
 };
 static_assert(sizeof(Preferences) == kPreferencesSize);
 
-/// Loads and saves the preferences record in the current directory. Load
-/// never fails (the defaults stand in); Save never fails (the file keeps
-/// what it held). Both wait a few seconds for another copy that holds the
-/// file.
+/// Loads and saves the preferences record, kept where desktops keep a user's
+/// settings (GetFilePath), whatever the current directory. Load never fails
+/// (the defaults stand in); Save never fails (the file keeps what it held).
+/// Both wait a few seconds for another copy that holds the file.
 class CPreferencesManager
 {
 public:
@@ -34,4 +34,7 @@ public:
     static void Save(Preferences* ioPreferences);
     static void SetDefaults(Preferences* outPreferences);
     static void Validate(Preferences* ioPreferences);
+    /// "$XDG_CONFIG_HOME/corvale-remote/CorvaleRemote2.DAT" (XDG_CONFIG_HOME
+    /// being ~/.config when unset) into a field of kPathSize characters.
+    static void GetFilePath(char* outPath);
 };

@@ -8,6 +8,7 @@
 #include "CrossPlatform/CFSCException.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
+#include "Windows/CSingleInstance.h"
 #include "Windows/CTavorinRemoteDlg.h"
 
 namespace
@@ -53,9 +54,18 @@ CTavorinRemoteApp::CTavorinRemoteApp(int& ioArgc, char** ioArgv) : QApplication(
 
 int CTavorinRemoteApp::Run()
 {
-    if (qEnvironmentVariableIsSet("CORVALE_EXIT_WHEN_SHOWN"))
-        return RunMainWindow([](CTavorinRemoteDlg& inWindow) { new CExitWhenShown(inWindow); });
-    return RunMainWindow();
+    // A second start brings the running window forward and ends.
+    CSingleInstance instance;
+    if (!instance.Claim())
+        return 0;
+    const bool exitWhenShown = qEnvironmentVariableIsSet("CORVALE_EXIT_WHEN_SHOWN");
+    return RunMainWindow(
+        [&instance, exitWhenShown](CTavorinRemoteDlg& inWindow)
+        {
+            instance.SetWindow(&inWindow);
+            if (exitWhenShown)
+                new CExitWhenShown(inWindow);
+        });
 }
 
 int CTavorinRemoteApp::RunMainWindow(const std::function<void(CTavorinRemoteDlg&)>& inStarted)

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "CrossPlatform/CController.h"
@@ -21,6 +23,7 @@
 #include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CAboutDlg.h"
+#include "Windows/CAccessibility.h"
 #include "Windows/CFileLocationsDlg.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
@@ -86,13 +89,7 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    // Dialog units follow the desktop's font: a quarter of the average
-    // character width across, an eighth of the character height down.
-    const QFontMetrics metrics(font());
-    const int alphabetWidth = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    mBaseUnitX = qMax(1, (alphabetWidth / 26 + 1) / 2);
-    mBaseUnitY = qMax(1, metrics.height());
+    FitFontToScreen();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +125,51 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
 CTavorinRemoteDlg::~CTavorinRemoteDlg()
 {
     CMessageBoxes::SetWarningSound({});
+}
+
+void CTavorinRemoteDlg::SetBaseUnits(const QFont& inFont)
+{
+    // Dialog units follow the font: a quarter of the average character width
+    // across, an eighth of the character height down.
+    const QFontMetrics metrics(inFont);
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    mBaseUnitX = qMax(1, (alphabetWidth / 26 + 1) / 2);
+    mBaseUnitY = qMax(1, metrics.height());
+}
+
+void CTavorinRemoteDlg::FitFontToScreen()
+{
+    // The layout is laid out in the desktop's font. Where that would not fit
+    // the screen's free area (a large font on a small screen), the window takes
+    // a smaller font for the whole layout, which keeps its proportions.
+    QFont fitted = font();
+    SetBaseUnits(fitted);
+    const QScreen* display = screen();
+    if (display == nullptr)
+        return;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize available = display->availableGeometry().size() - QSize(frame, titleBar + frame);
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        // the menu bar is one line of the font with a margin above and below
+        const int menuBar = QFontMetrics(fitted).height() * 3 / 2 + 4;
+        const QSize needed =
+            MapDialogRect(0, 0, kDialogWidth, kDialogHeight).size() + QSize(0, menuBar);
+        if (needed.width() <= available.width() && needed.height() <= available.height())
+            break;
+        const qreal scale = qMin(qreal(available.width()) / needed.width(),
+                                 qreal(available.height()) / needed.height());
+        if (fitted.pointSizeF() > 0)
+            fitted.setPointSizeF(qMax(1.0, fitted.pointSizeF() * scale * 0.97));
+        else
+            fitted.setPixelSize(qMax(1, int(fitted.pixelSize() * scale * 0.97)));
+        SetBaseUnits(fitted);
+    }
+    if (fitted != font())
+        setFont(fitted);
 }
 
 QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeight) const
@@ -214,7 +256,9 @@ void CTavorinRemoteDlg::CreateControls()
             // Its size never changes: a new text at every scan then asks the
             // window for no new layout.
             line->setFixedSize(geometry.size());
-            line->setAccessibleName(QStringLiteral("Previous scan %1").arg(previousScan + 1));
+            // read out as its text; the place in the list is the description
+            line->setAccessibleDescription(
+                QStringLiteral("Previous scan %1").arg(previousScan + 1));
             mPreviousScans[previousScan++] = line;
         }
     }
@@ -240,8 +284,14 @@ void CTavorinRemoteDlg::CreateControls()
         const QSize size = icon->size();
         icon->setPixmap(
             CPictures::WarningIcon(qMin(size.width(), size.height()), devicePixelRatioF()));
+        icon->setAccessibleName(QStringLiteral("Warning"));
         icon->hide();
     }
+    CAccessibility::MarkAsAlert(mEntryWarningText);
+    mEntryWarningText->setAccessibleDescription(QStringLiteral("Entry warning"));
+    CAccessibility::MarkAsAlert(mFileWarningText);
+    mFileWarningText->setAccessibleDescription(QStringLiteral("Data file warning"));
+    mDataFileName->setAccessibleDescription(QStringLiteral("Data file"));
     mFirstEntry->setAccessibleName(QStringLiteral("First scan field"));
     mSecondEntry->setAccessibleName(QStringLiteral("Second scan field"));
     GetControl(kIdPreviousScansLabel)->setAccessibleName(QStringLiteral("Previous Scans"));
@@ -540,6 +590,7 @@ void CTavorinRemoteDlg::ShowEntryWarningText(const char* inText)
     mEntryWarningIcon->show();
     mEntryWarningIcon->repaint();
     mEntryWarningText->repaint();
+    CAccessibility::Announce(mEntryWarningText);
 }
 
 void CTavorinRemoteDlg::ShowFileWarning(std::uint16_t inFileWarning)
@@ -549,6 +600,7 @@ void CTavorinRemoteDlg::ShowFileWarning(std::uint16_t inFileWarning)
     mFileWarningIcon->show();
     mFileWarningIcon->repaint();
     mFileWarningText->repaint();
+    CAccessibility::Announce(mFileWarningText);
 }
 
 void CTavorinRemoteDlg::ClearFileWarning()

@@ -100,6 +100,8 @@ protected:
     void keyPressEvent(QKeyEvent* inEvent) override;
 
 private:
+    void SetBaseUnits(const QFont& inFont);
+    void FitFontToScreen();
     void CreateControls();
     void CreateMenu();
     void OnCommand(const CMenuEntry& inEntry);

@@ -36,6 +36,7 @@ std::string CBenchFolder::DefaultDataFolder() const
 void CBenchFolder::BecomeHomeAndCurrentDirectory()
 {
     setenv("HOME", mPath.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     if (chdir(mPath.c_str()) != 0)
         throw std::runtime_error("chdir failed");
 }

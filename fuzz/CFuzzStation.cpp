@@ -36,6 +36,7 @@ CFuzzStation::CFuzzStation() : mFolder(std::make_unique<CTempFolder>())
     // HOME only: libFuzzer reads and writes its corpus by the paths it was
     // given, which may be relative to the current directory.
     setenv("HOME", mFolder->Path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     CFSCPlatform::PinDate(2007, 3, 5);
     // What reaches the device is not under test here, and a sync per scan
     // would leave little time for the inputs.

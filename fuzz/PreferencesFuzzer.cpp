@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
+#include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/FSCTypes.h"
 #include "Windows/CPreferencesManager.h"
 #include "fuzz/CFuzzStation.h"
@@ -57,43 +57,28 @@ Preferences ExpectedRecord(const std::uint8_t* inBytes)
     return record;
 }
 
-// The preferences file lies in the current directory: the station's folder
-// while an input runs, the caller's again for libFuzzer's own files.
-class CInStationFolder
-{
-public:
-    CInStationFolder()
-    {
-        char previous[kPathSize] = {};
-        CFuzzStation::Require(getcwd(previous, sizeof previous) != nullptr, "getcwd");
-        mPrevious = previous;
-        CFuzzStation::Require(chdir(CFuzzStation::Get().Folder().c_str()) == 0, "chdir");
-    }
-    ~CInStationFolder() { CFuzzStation::Require(chdir(mPrevious.c_str()) == 0, "chdir back"); }
-    CInStationFolder(const CInStationFolder&) = delete;
-    CInStationFolder& operator=(const CInStationFolder&) = delete;
-
-private:
-    std::string mPrevious;
-};
-
 bool SameRecord(const Preferences& inLeft, const Preferences& inRight)
 {
     return std::memcmp(&inLeft, &inRight, sizeof inLeft) == 0;
 }
 
+// The station's HOME is the folder: its preferences lie under its .config.
+std::string PreferencesFile()
+{
+    return CFuzzStation::Get().Folder() + ".config/corvale-remote/CorvaleRemote2.DAT";
+}
+
 std::string ReadPreferencesFile()
 {
-    return CTempFolder::ReadFile(CFuzzStation::Get().Folder() + "CorvaleRemote2.DAT");
+    return CTempFolder::ReadFile(PreferencesFile());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t inSize)
 {
-    const CInStationFolder inFolder;
-    const std::string path = CFuzzStation::Get().Folder() + "CorvaleRemote2.DAT";
-    CFuzzStation::WriteFile(path, inData, inSize);
+    CFSCPlatform::CreatePreferencesFolder();
+    CFuzzStation::WriteFile(PreferencesFile(), inData, inSize);
 
     Preferences loaded;
     CPreferencesManager::Load(&loaded);

@@ -6,8 +6,8 @@
 # Multimedia, whose library carries the playback plugins), the icon's renderer
 # (Qt SVG), benchmarks, fuzzers (clang's libFuzzer runtime), window tests on a
 # virtual X display, a sound server with a null output for the sound's tests,
-# the package and its checks (dpkg-shlibdeps, the desktop entry's and the man
-# page's checkers)
+# the package and its checks (CPack's look at each file's type, dpkg-shlibdeps,
+# the desktop entry's and the man page's checkers)
 CORVALE_PACKAGES=(
     g++ cmake ninja-build
     libgtest-dev libgmock-dev
@@ -18,7 +18,7 @@ CORVALE_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool
     pulseaudio
-    dpkg-dev desktop-file-utils groff-base
+    file dpkg-dev desktop-file-utils groff-base
 )
 
 # Prints the packages of the list above that are not installed, one a line.

@@ -230,7 +230,7 @@ TEST_P(ImportCaseTest, WritesTheFileAndReportsEachRefusal)
     EXPECT_EQ(FolderEntries(home.File("data")), std::vector<std::string>{name});
     EXPECT_EQ(CTempFolder::ReadFile(home.File("data/" + name)), Lines(test.mFileLines));
     // with --folder the preferences are neither read nor written
-    EXPECT_FALSE(CTempFolder::Exists(home.File("CorvaleRemote2.DAT")));
+    EXPECT_FALSE(CTempFolder::Exists(home.PreferencesFile()));
 
     // What import wrote, check reads back with the same counters.
     const CProcess::Result check = RunTool(home, {"check", home.File("data/" + name)});

@@ -674,7 +674,7 @@ TEST_F(ControllerTest, AGivenDataFolderLeavesThePreferencesAlone)
     controller.OpenFile();
     EXPECT_TRUE(controller.HandleEntry("A"));
     EXPECT_EQ(CTempFolder::ReadFile(folder + "/" + kToyFileName), "A\r\n");
-    EXPECT_FALSE(CTempFolder::Exists(mTemp.File("CorvaleRemote2.DAT")));
+    EXPECT_FALSE(CTempFolder::Exists(mTemp.PreferencesFile()));
 
     // a given folder that is gone is not replaced: the file cannot be opened
     CToyController elsewhere(mWindow.GetGlue());

@@ -450,10 +450,8 @@ public:
     {
         CTempFolder::WriteFile(DayFilePath(), inBytes);
     }
-    std::string PreferencesBytes() const
-    {
-        return CTempFolder::ReadFile(mFolder.File("CorvaleRemote2.DAT"));
-    }
+    std::string PreferencesFile() const { return mFolder.PreferencesFile(); }
+    std::string PreferencesBytes() const { return CTempFolder::ReadFile(PreferencesFile()); }
 
     CController& Controller() { return *mController; }
     CRecordingWindow& Window() { return mWindow; }
@@ -881,7 +879,7 @@ TEST_P(PreferencesFaults, SaveLeavesTheOldRecordOrTheNewOne)
                 CFaultyFileSystem fileSystem(GetParam());
                 CStation station(kFunctionLibraryInventory, kModeCheckIn);
                 if (!hasFile)
-                    unlink("CorvaleRemote2.DAT");
+                    unlink(station.PreferencesFile().c_str());
 
                 Preferences changed = CStation::Stored(kFunctionMediaCopies, kModeCheckIn);
                 std::snprintf(changed.dataFolder[kFolderKindCopies], kPathSize, "%s",

@@ -1,7 +1,10 @@
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +18,6 @@
 
 namespace
 {
-const char* const kFileName = "CorvaleRemote2.DAT";
-
 // The file's bytes, built by offset as the file format fixes them.
 std::string FileBytes(std::uint8_t inFirstRun, std::uint16_t inFunction, std::uint16_t inMode,
                       const std::string& inFolder = "/data/")
@@ -41,10 +42,10 @@ protected:
         mDefaultFolder = mFolder.Path() + "/Corvale Remote/";
     }
 
-    std::string FileContents() const { return CTempFolder::ReadFile(mFolder.File(kFileName)); }
+    std::string FileContents() const { return CTempFolder::ReadFile(mFolder.PreferencesFile()); }
     void SetFile(const std::string& inBytes) const
     {
-        CTempFolder::WriteFile(mFolder.File(kFileName), inBytes);
+        CTempFolder::WriteFile(mFolder.PreferencesFile(), inBytes);
     }
 
     void ExpectDefaults(const Preferences& inPreferences) const
@@ -66,7 +67,7 @@ TEST_F(PreferencesTest, AMissingFileGivesTheDefaultsAndIsLeftEmpty)
     std::memset(&preferences, 0x5A, sizeof preferences);
     CPreferencesManager::Load(&preferences);
     ExpectDefaults(preferences);
-    EXPECT_TRUE(CTempFolder::Exists(mFolder.File(kFileName)));
+    EXPECT_TRUE(CTempFolder::Exists(mFolder.PreferencesFile()));
     EXPECT_EQ(FileContents(), "");
     // the rest of the record is zero
     EXPECT_EQ(preferences.dataFolder[0][mDefaultFolder.size() + 1], '\0');
@@ -202,7 +203,7 @@ TEST_F(PreferencesTest, AFileHeldByAnotherWriterGivesDefaultsAndIsNotChanged)
 {
     const std::string bytes = FileBytes(0, 4, 0);
     SetFile(bytes);
-    CFSCFile holder(kPreferencesFileName);
+    CFSCFile holder(mFolder.PreferencesFile().c_str());
     holder.Open();
 
     Preferences preferences;
@@ -228,7 +229,7 @@ TEST_F(PreferencesTest, AFileHeldForAMomentByAnotherCopyIsWaitedFor)
     if (child == 0)
     {
         // Another copy of the program in the middle of its own load or save.
-        CFSCFile holder(kPreferencesFileName);
+        CFSCFile holder(mFolder.PreferencesFile().c_str());
         holder.Open();
         const char held = 'h';
         if (write(ready[1], &held, 1) != 1)
@@ -253,7 +254,119 @@ TEST_F(PreferencesTest, NullRecordsAreIgnoredAndDefaultsRefuseThem)
 {
     EXPECT_NO_THROW(CPreferencesManager::Load(nullptr));
     EXPECT_NO_THROW(CPreferencesManager::Save(nullptr));
-    EXPECT_FALSE(CTempFolder::Exists(mFolder.File(kFileName)));
+    EXPECT_FALSE(CTempFolder::Exists(mFolder.PreferencesFile()));
     EXPECT_THROW(CPreferencesManager::SetDefaults(nullptr), CFSCException);
+}
+// ---------------------------------------------------------------------------
+// Where the record lies: under the user's configuration folder, whatever the
+// current directory.
+
+mode_t PermissionsOf(const std::string& inPath)
+{
+    struct stat info = {};
+    if (stat(inPath.c_str(), &info) != 0)
+        return 07777 + 1;
+    return info.st_mode & 07777;
+}
+
+TEST_F(PreferencesTest, TheRecordIsForTheUserAloneInAFolderMadeForIt)
+{
+    // a fresh account: not even ~/.config exists, and the umask lets others read
+    ASSERT_FALSE(CTempFolder::Exists(mFolder.File(".config")));
+    const mode_t oldMask = umask(022);
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    preferences.lastFunction = 9;
+    CPreferencesManager::Save(&preferences);
+    umask(oldMask);
+
+    EXPECT_EQ(PermissionsOf(mFolder.File(".config")), 0700u);
+    EXPECT_EQ(PermissionsOf(mFolder.File(".config/corvale-remote")), 0700u);
+    EXPECT_EQ(PermissionsOf(mFolder.PreferencesFile()), 0600u);
+    EXPECT_EQ(FileContents().size(), kPreferencesSize);
+    EXPECT_FALSE(CTempFolder::Exists(mFolder.File(kPreferencesFileName)));
+}
+
+TEST_F(PreferencesTest, AFolderThatExistsKeepsItsPermissions)
+{
+    std::filesystem::create_directories(mFolder.File(".config/corvale-remote"));
+    chmod(mFolder.File(".config/corvale-remote").c_str(), 0750);
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    CPreferencesManager::Save(&preferences);
+    EXPECT_EQ(PermissionsOf(mFolder.File(".config/corvale-remote")), 0750u);
+    EXPECT_EQ(FileContents().size(), kPreferencesSize);
+}
+
+TEST_F(PreferencesTest, EveryWorkingDirectoryFindsTheSameRecord)
+{
+    CTempFolder first;
+    CTempFolder second;
+    ASSERT_EQ(chdir(first.Path().c_str()), 0);
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    preferences.isFirstRun = 0;
+    preferences.lastFunction = 11;
+    CPreferencesManager::Save(&preferences);
+
+    ASSERT_EQ(chdir(second.Path().c_str()), 0);
+    Preferences found;
+    CPreferencesManager::Load(&found);
+    EXPECT_EQ(found.lastFunction, 11);
+    EXPECT_EQ(found.isFirstRun, 0);
+    for (const CTempFolder* folder : {&first, &second})
+        EXPECT_FALSE(CTempFolder::Exists(folder->File(kPreferencesFileName)));
+    ASSERT_EQ(chdir(mFolder.Path().c_str()), 0);
+}
+
+TEST_F(PreferencesTest, XdgConfigHomeIsFollowedWhenItIsAnAbsolutePath)
+{
+    struct Case
+    {
+        const char* mValue;  // nullptr: unset
+        const char* mFolder; // under the test's folder
+    };
+    const std::string elsewhere = mFolder.File("elsewhere");
+    const Case cases[] = {
+        {elsewhere.c_str(), "elsewhere/corvale-remote"},
+        {nullptr, ".config/corvale-remote"},
+        {"", ".config/corvale-remote"},
+        // relative: it would depend on the current directory, and is not used
+        {"relative/config", ".config/corvale-remote"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mValue == nullptr ? "unset" : c.mValue);
+        if (c.mValue == nullptr)
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", c.mValue, 1);
+        std::filesystem::remove_all(mFolder.File(".config"));
+        std::filesystem::remove_all(elsewhere);
+
+        Preferences preferences;
+        CPreferencesManager::Load(&preferences);
+        preferences.lastMode = 1;
+        CPreferencesManager::Save(&preferences);
+        char path[kPathSize];
+        CPreferencesManager::GetFilePath(path);
+        const std::string expected = mFolder.File(c.mFolder) + "/" + kPreferencesFileName;
+        EXPECT_EQ(std::string(path), expected);
+        EXPECT_EQ(CTempFolder::ReadFile(expected).size(), kPreferencesSize);
+        EXPECT_FALSE(CTempFolder::Exists(mFolder.File("relative")));
+    }
+}
+
+TEST_F(PreferencesTest, AFolderThatCannotBeMadeGivesTheDefaultsAndSavesNothing)
+{
+    // a file where the configuration folder should be
+    CTempFolder::WriteFile(mFolder.File(".config"), "not a folder");
+    Preferences preferences;
+    CPreferencesManager::Load(&preferences);
+    ExpectDefaults(preferences);
+    preferences.lastFunction = 4;
+    EXPECT_NO_THROW(CPreferencesManager::Save(&preferences));
+    EXPECT_EQ(CTempFolder::ReadFile(mFolder.File(".config")), "not a folder");
+    EXPECT_FALSE(CTempFolder::Exists(mFolder.File(kPreferencesFileName)));
 }
 } // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The built corvale-remote on a real X server, driven by keystrokes as an
 # operator would: first run with the welcome and File Locations, a check-out
-# typed by a keyboard-wedge scanner, File > Exit, then a second start that
-# comes back in the stored function and mode without the welcome, where a
-# scanner at full speed meets undo, an Alt letter, a damaged scan, an open
-# menu and the erase question's box.
+# typed by a keyboard-wedge scanner, File > Exit, then a second start from
+# another directory that comes back in the stored function and mode without
+# the welcome, where a scanner at full speed meets undo, an Alt letter, a
+# damaged scan, an open menu and the erase question's box; a start while the
+# program runs ends and leaves one window; a start after the running copy was
+# killed opens the window again.
 #
 # Usage: desktop.sh <path to corvale-remote>
 set -euo pipefail
@@ -18,7 +20,10 @@ step_limit=20
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvale-e2e-XXXXXX")
 home_folder="$work/home"
 run_folder="$work/run"
-mkdir -p "$home_folder" "$run_folder"
+other_folder="$work/elsewhere"
+runtime_folder="$work/runtime"
+mkdir -p "$home_folder" "$run_folder" "$other_folder"
+mkdir -m 0700 "$runtime_folder"
 xvfb_pid=""
 app_pid=""
 watchdog_pid=""
@@ -82,10 +87,18 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY
 
 # --- helpers -------------------------------------------------------------------
+# Starts the program from the given directory (the run folder by default),
+# with a home and a runtime folder of the test's own.
 start_program()
 {
-    (cd "$run_folder" && HOME="$home_folder" exec "$binary") >>"$work/app.log" 2>&1 &
+    (cd "${1:-$run_folder}" && exec env -u XDG_CONFIG_HOME HOME="$home_folder" \
+        XDG_RUNTIME_DIR="$runtime_folder" "$binary") >>"$work/app.log" 2>&1 &
     app_pid=$!
+}
+
+window_count()
+{
+    timeout 5 xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | wc -l
 }
 
 # The id of the visible window whose title is exactly the given one.
@@ -209,8 +222,11 @@ esac
 first_run_bytes=$'%C127L\r\n%C123H\r\nP123\r\n1001\r\n1002\r\n'
 expect_bytes "$file" "$first_run_bytes"
 
-preferences="$run_folder/CorvaleRemote2.DAT"
-[ -f "$preferences" ] || fail "no CorvaleRemote2.DAT in the current directory"
+preferences="$home_folder/.config/corvale-remote/CorvaleRemote2.DAT"
+[ -f "$preferences" ] || fail "no CorvaleRemote2.DAT in ~/.config/corvale-remote"
+[ -e "$run_folder/CorvaleRemote2.DAT" ] && fail "preferences written into the current directory"
+[ "$(stat -c %a "$preferences")" = 600 ] || fail "the preferences are not for the user alone"
+[ "$(stat -c %a "$(dirname "$preferences")")" = 700 ] || fail "the preferences' folder is not 0700"
 size=$(stat -c %s "$preferences")
 [ "$size" -eq 16384 ] || fail "CorvaleRemote2.DAT has $size bytes, not 16384"
 # first-run flag cleared; library circulation (0) in check-out mode (1), little-endian
@@ -218,14 +234,15 @@ size=$(stat -c %s "$preferences")
 [ "$(od -An -tu1 -j16 -N4 "$preferences" | tr -s ' ')" = " 0 0 1 0" ] ||
     fail "stored function and mode are not library circulation, check out"
 
-# --- second start: the stored function and mode, no welcome -----------------------
-step "second start"
-start_program
+# --- second start, from another directory: the stored function and mode, no welcome
+step "second start, from another directory"
+start_program "$other_folder"
 main=$(wait_for_window "Corvale Remote" 30)
 sleep 2
 window_exists "Welcome to Corvale Remote" && fail "the welcome came back on the second start"
 window_exists "File Locations" && fail "File Locations opened on the second start"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended on its own"
+[ -e "$other_folder/CorvaleRemote2.DAT" ] && fail "preferences written into the current directory"
 focus "$main"
 sleep 0.5
 step "a scanner at full speed"
@@ -255,6 +272,39 @@ exit_by_menu "$main"
 # Reopened in check-out mode: the file gained that mode's command line and
 # the three scans that arrived whole, each once.
 file=$(day_file)
-expect_bytes "$file" "${first_run_bytes}"$'%C123H\r\nP200\r\n1003\r\n1004\r\n'
+second_run_bytes="${first_run_bytes}"$'%C123H\r\nP200\r\n1003\r\n1004\r\n'
+expect_bytes "$file" "$second_run_bytes"
+
+# --- a start while it runs ends at once and leaves one window -------------------
+step "third start, and a start while it runs"
+start_program "$other_folder"
+main=$(wait_for_window "Corvale Remote" 30)
+running_pid=$app_pid
+start_program
+for _ in $(seq 1 $((step_limit * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the second copy still runs beside the first"
+status=0
+wait "$app_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
+app_pid=$running_pid
+kill -0 "$app_pid" 2>/dev/null || fail "the running copy ended"
+[ "$(window_count "Corvale Remote")" -eq 1 ] || fail "more than one main window"
+expect_bytes "$file" "${second_run_bytes}"$'%C123H\r\n'
+
+# --- killed without cleaning up: the next start opens the window -----------------
+step "a start after the running copy was killed"
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+[ -S "$runtime_folder/corvale-remote.socket" ] || fail "the killed copy left no socket behind"
+start_program "$other_folder"
+main=$(wait_for_window "Corvale Remote" 30)
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "the program did not start after a killed copy"
+step "File > Exit"
+exit_by_menu "$main"
+expect_bytes "$file" "${second_run_bytes}"$'%C123H\r\n%C123H\r\n'
 
 echo "PASS"

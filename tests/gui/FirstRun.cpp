@@ -27,6 +27,14 @@ Preferences LoadPreferences()
     return preferences;
 }
 
+// Where the running window keeps its preferences.
+std::string PreferencesFile()
+{
+    char path[kPathSize];
+    CPreferencesManager::GetFilePath(path);
+    return path;
+}
+
 // Queues the operator's part of a first run: OK on the welcome, then in File
 // Locations optionally a Change of the circulation row to inFolder, then Save.
 // inFlagClearedFirst tells whether the flag was already saved as cleared
@@ -41,7 +49,7 @@ void AnswerWelcome(bool& outFlagClearedFirst, const QString& inFolder = QString(
             if (dialog == nullptr)
                 qFatal("File Locations did not run");
             outFlagClearedFirst =
-                CTempFolder::ReadFile(kPreferencesFileName).size() == kPreferencesSize &&
+                CTempFolder::ReadFile(PreferencesFile()).size() == kPreferencesSize &&
                 LoadPreferences().isFirstRun == 0;
             if (!inFolder.isEmpty())
                 dialog->GetChangeButton(kFolderKindCirculation)->click();
@@ -105,7 +113,7 @@ private slots:
         QCOMPARE(DayFileBytes("LibraryCirculation"), FileLines({"%C127L"}));
         const Preferences preferences = LoadPreferences();
         QCOMPARE(preferences.isFirstRun, std::uint8_t{0});
-        QCOMPARE(CTempFolder::ReadFile(kPreferencesFileName).size(), kPreferencesSize);
+        QCOMPARE(CTempFolder::ReadFile(mTemp->PreferencesFile()).size(), kPreferencesSize);
     }
 
     void welcomeOnlyWhileThePreferencesSayFirstRun()
@@ -119,7 +127,7 @@ private slots:
         for (const Start& start : starts)
         {
             if (start.mDeletePreferences)
-                std::filesystem::remove(kPreferencesFileName);
+                std::filesystem::remove(mTemp->PreferencesFile());
             CMessageBoxes::Reset();
             bool flagClearedFirst = false;
             if (start.mWelcome)

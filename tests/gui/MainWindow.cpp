@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <cerrno>
@@ -450,8 +451,8 @@ private slots:
         TypeScan("P7");
         const std::string bytes = DayFileBytes("TextbookCirculation");
         const CController* controller = mWindow->GetController();
-        QVERIFY(CTempFolder::Exists(kPreferencesFileName));
-        std::remove(kPreferencesFileName);
+        QVERIFY(CTempFolder::Exists(mFolder->PreferencesFile()));
+        std::remove(mFolder->PreferencesFile().c_str());
 
         Choose("actionTextbookCirculation");
         QCOMPARE(mWindow->GetController(), controller);
@@ -725,19 +726,50 @@ private slots:
                  mWindow->MapDialogRect(231, 41, 104, 14));
         QVERIFY(mWindow->GetControl(kIdHiddenButton)->isHidden());
 
-        // a larger desktop font gives a larger window of the same layout
+        // a larger desktop font gives a larger window of the same layout, as
+        // large as the screen's free area takes
         const QFont font = QApplication::font();
-        QFont larger = font;
-        larger.setPointSizeF(font.pointSizeF() * 2);
-        QApplication::setFont(larger);
-        CTavorinRemoteDlg scaled;
-        QApplication::setFont(font);
         const QSize small = mWindow->MapDialogRect(0, 0, 421, 242).size();
-        const QSize large = scaled.MapDialogRect(0, 0, 421, 242).size();
-        QVERIFY(large.width() > small.width() * 3 / 2);
-        QVERIFY(large.height() > small.height() * 3 / 2);
-        QCOMPARE(scaled.GetControl(kIdFirstEntry)->geometry(),
-                 scaled.MapDialogRect(231, 41, 104, 14));
+        const QSize available = mWindow->screen()->availableGeometry().size();
+        for (const qreal factor : {1.25, 2.0, 3.0})
+        {
+            QFont larger = font;
+            larger.setPointSizeF(font.pointSizeF() * factor);
+            QApplication::setFont(larger);
+            CTavorinRemoteDlg scaled;
+            QApplication::setFont(font);
+            scaled.adjustSize();
+            const QSize large = scaled.MapDialogRect(0, 0, 421, 242).size();
+            const QString trace = QStringLiteral("font x%1: %2x%3 on %4x%5")
+                                      .arg(factor)
+                                      .arg(scaled.width())
+                                      .arg(scaled.height())
+                                      .arg(available.width())
+                                      .arg(available.height());
+            QVERIFY2(scaled.width() <= available.width() && scaled.height() <= available.height(),
+                     qPrintable(trace));
+            // the same proportions, at the font asked for or as large as fits
+            QVERIFY2(qAbs(qreal(large.width()) / large.height() -
+                          qreal(small.width()) / small.height()) < 0.12,
+                     qPrintable(trace));
+            QVERIFY2(large.width() >= small.width() * factor * 0.9 ||
+                         scaled.width() > available.width() * 0.8 ||
+                         scaled.height() > available.height() * 0.8,
+                     qPrintable(trace));
+            QCOMPARE(scaled.GetControl(kIdFirstEntry)->geometry(),
+                     scaled.MapDialogRect(231, 41, 104, 14));
+            // texts still fit their controls
+            scaled.SetUIState(12);
+            for (std::uint16_t id : {kIdCheckInButton, kIdCheckOutButton,
+                                     kIdCheckOutAlternateButton, kIdFirstPrompt, kIdNewButton})
+            {
+                QWidget* control = scaled.GetControl(id);
+                // a mnemonic's ampersand is not drawn
+                const QString text = control->property("text").toString().remove(QLatin1Char('&'));
+                QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= control->width(),
+                         qPrintable(trace + QStringLiteral(": ") + text));
+            }
+        }
     }
 
     void theAboutBox()

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 CTempFolder::CTempFolder()
 {
@@ -19,10 +20,13 @@ CTempFolder::~CTempFolder()
 {
     if (mSwitched)
     {
-        if (mHadHome)
-            setenv("HOME", mOldHome.c_str(), 1);
-        else
-            unsetenv("HOME");
+        for (const SavedVariable& variable : mSavedVariables)
+        {
+            if (variable.mWasSet)
+                setenv(variable.mName, variable.mValue.c_str(), 1);
+            else
+                unsetenv(variable.mName);
+        }
         if (chdir(mOldDirectory.c_str()) != 0)
         {
             // the old directory may be gone; stay where we are
@@ -39,13 +43,16 @@ std::string CTempFolder::File(const std::string& inName) const
 
 void CTempFolder::BecomeHomeAndCurrentDirectory()
 {
-    if (const char* home = getenv("HOME"))
+    const std::string config = File(".config");
+    const std::pair<const char*, const std::string&> variables[] = {{"HOME", mPath},
+                                                                    {"XDG_CONFIG_HOME", config}};
+    for (const auto& [name, value] : variables)
     {
-        mHadHome = true;
-        mOldHome = home;
+        const char* old = getenv(name);
+        mSavedVariables.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        setenv(name, value.c_str(), 1);
     }
     mOldDirectory = std::filesystem::current_path().string();
-    setenv("HOME", mPath.c_str(), 1);
     if (chdir(mPath.c_str()) != 0)
         throw std::runtime_error("chdir failed");
     mSwitched = true;
@@ -59,8 +66,16 @@ std::string CTempFolder::ReadFile(const std::string& inPath)
     return bytes.str();
 }
 
+std::string CTempFolder::PreferencesFile() const
+{
+    return File(".config/corvale-remote/CorvaleRemote2.DAT");
+}
+
 void CTempFolder::WriteFile(const std::string& inPath, const std::string& inBytes)
 {
+    const std::filesystem::path folder = std::filesystem::path(inPath).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder);
     std::ofstream out(inPath, std::ios::binary | std::ios::trunc);
     out.write(inBytes.data(), static_cast<std::streamsize>(inBytes.size()));
 }

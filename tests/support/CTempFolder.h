@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// A fresh folder under the system's temporary folder, removed with all it
 /// holds when the object goes. While it lives it can also stand in as HOME
-/// and as the current directory, so the default data folder and the
-/// preferences file land inside it.
+/// (with XDG_CONFIG_HOME its .config) and as the current directory, so the
+/// default data folder and the preferences file land inside it.
 class CTempFolder
 {
 public:
@@ -18,17 +19,26 @@ public:
     /// Path() + "/" + inName
     std::string File(const std::string& inName) const;
 
-    /// Makes this folder HOME and the current directory until destruction.
+    /// Makes this folder HOME, its .config XDG_CONFIG_HOME and this folder
+    /// the current directory until destruction.
     void BecomeHomeAndCurrentDirectory();
+    /// Where the preferences file lies with this folder as HOME.
+    std::string PreferencesFile() const;
 
     static std::string ReadFile(const std::string& inPath);
+    /// Writes the file whole, making the folders it lies in.
     static void WriteFile(const std::string& inPath, const std::string& inBytes);
     static bool Exists(const std::string& inPath);
 
 private:
     std::string mPath;
-    std::string mOldHome;
+    struct SavedVariable
+    {
+        const char* mName;
+        bool mWasSet;
+        std::string mValue;
+    };
+    std::vector<SavedVariable> mSavedVariables;
     std::string mOldDirectory;
-    bool mHadHome = false;
     bool mSwitched = false;
 };
