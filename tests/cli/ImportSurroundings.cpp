@@ -279,12 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // The preferences held by another copy
 
-// Another process that holds the preferences file of inFolder until the
-// object goes.
+// Another process that holds the preferences file inPath until the object
+// goes.
 class CPreferencesHolder
 {
 public:
-    explicit CPreferencesHolder(const std::string& inFolder)
+    explicit CPreferencesHolder(const std::string& inPath)
     {
         int ready[2];
         EXPECT_EQ(pipe2(ready, O_CLOEXEC), 0);
@@ -294,17 +294,27 @@ public:
         {
             // the end of the release pipe comes when the test closes its end
             close(mRelease[1]);
-            CFSCFile file((inFolder + "/CorvaleRemote2.DAT").c_str());
-            file.Open();
-            char byte = 1;
-            (void)!write(ready[1], &byte, 1);
-            (void)!read(mRelease[0], &byte, 1);
+            close(ready[0]);
+            try
+            {
+                CFSCFile file(inPath.c_str());
+                file.Open();
+                char byte = 1;
+                (void)!write(ready[1], &byte, 1);
+                (void)!read(mRelease[0], &byte, 1);
+            }
+            catch (...)
+            {
+                // no byte: the test sees the pipe end and fails
+            }
             _exit(0);
         }
-        char byte = 0;
-        EXPECT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
+        // only the child writes: a child that could not hold the file ends
+        // the read
         close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the other process could not hold " << inPath;
+        close(ready[0]);
     }
     ~CPreferencesHolder()
     {
@@ -329,21 +339,20 @@ TEST(ImportPreferences, HeldPreferencesEndTheImportAndAreNeverReplaced)
     preferences.isFirstRun = 0;
     std::snprintf(preferences.dataFolder[kFolderKindInventory], kPathSize, "%s/",
                   stored.Path().c_str());
-    ASSERT_EQ(chdir(home.Path().c_str()), 0);
+    home.BecomeHomeAndCurrentDirectory();
     CPreferencesManager::Save(&preferences);
-    ASSERT_EQ(chdir("/"), 0);
-    const std::string record = CTempFolder::ReadFile(home.File("CorvaleRemote2.DAT"));
+    const std::string record = CTempFolder::ReadFile(home.PreferencesFile());
     const std::vector<std::string> arguments = {CORVALE_SCANS_BINARY, "import", "--function",
                                                 "library-inventory"};
     const std::vector<std::pair<std::string, std::string>> environment = {{"HOME", home.Path()}};
 
     {
-        CPreferencesHolder holder(home.Path());
+        CPreferencesHolder holder(home.PreferencesFile());
         const CProcess::Result held = CProcess::Run(arguments, "1001\n", home.Path(), environment);
         EXPECT_EQ(held.mExitCode, CScansTool::kExitFailure);
         EXPECT_NE(held.mErr.find(kPreferencesBusyText), std::string::npos) << held.mErr;
     }
-    EXPECT_EQ(CTempFolder::ReadFile(home.File("CorvaleRemote2.DAT")), record);
+    EXPECT_EQ(CTempFolder::ReadFile(home.PreferencesFile()), record);
     EXPECT_FALSE(
         CTempFolder::Exists(home.File("Corvale Remote/" + DayFileName("LibraryInventory"))));
 
@@ -392,9 +401,8 @@ TEST(ImportMessages, AMissingFolderIsNamedWithTheOneUsedInstead)
     preferences.isFirstRun = 0;
     const std::string missing = home.File("gone/");
     std::snprintf(preferences.dataFolder[kFolderKindInventory], kPathSize, "%s", missing.c_str());
-    ASSERT_EQ(chdir(home.Path().c_str()), 0);
+    home.BecomeHomeAndCurrentDirectory();
     CPreferencesManager::Save(&preferences);
-    ASSERT_EQ(chdir("/"), 0);
 
     const CProcess::Result result =
         CProcess::Run({CORVALE_SCANS_BINARY, "import", "--function", "library-inventory"}, "1001\n",
