@@ -30,29 +30,14 @@ QString Name(QWidget* inWidget)
 
 } // namespace
 
-class AccessibilityTest : public QObject
+class AccessibilityTest : public CWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CTempFolder> mFolder;
-    std::unique_ptr<CTavorinRemoteDlg> mWindow;
-
     template <class T> T* Get(std::uint16_t inId) const { return Control<T>(*mWindow, inId); }
 
 private slots:
-    void init()
-    {
-        mFolder = std::make_unique<CTempFolder>();
-        PrepareWindowTest(*mFolder);
-    }
-
-    void cleanup()
-    {
-        mWindow.reset();
-        mFolder.reset();
-        CMessageBoxes::Reset();
-    }
 
     void everyShownControlSaysWhatItIs()
     {
