@@ -77,8 +77,10 @@ std::string ReadPreferencesFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t inSize)
 {
+    // the station first: it makes its folder HOME, where the preferences go
+    const std::string file = PreferencesFile();
     CFSCPlatform::CreatePreferencesFolder();
-    CFuzzStation::WriteFile(PreferencesFile(), inData, inSize);
+    CFuzzStation::WriteFile(file, inData, inSize);
 
     Preferences loaded;
     CPreferencesManager::Load(&loaded);
