@@ -1,132 +1,91 @@
 #include "Windows/CWarningSound.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <numbers>
-
 #include <QApplication>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QDir>
+#include <QEvent>
+#include <QLibrary>
+#include <QTimer>
+#include <QWidget>
 
-CWarningSound::CWarningSound(QObject* inParent) : QObject(inParent)
+#include "Sound/CWarningSoundOutput.h"
+
+namespace
 {
-    mReleaseTimer.setSingleShot(true);
-    mReleaseTimer.setInterval(kHoldMilliseconds);
-    connect(&mReleaseTimer, &QTimer::timeout, this, &CWarningSound::Release);
+QStringList gPluginFolders;
+} // namespace
+
+CWarningSound::CWarningSound(QWidget* inWindow) : QObject(inWindow), mWindow(inWindow)
+{
+    if (mWindow != nullptr)
+        mWindow->installEventFilter(this);
 }
 
-CWarningSound::~CWarningSound()
+CWarningSound::~CWarningSound() = default;
+
+bool CWarningSound::eventFilter(QObject* inWatched, QEvent* inEvent)
 {
-    // the sink reads the buffer: it goes first
-    delete mSink;
+    if (inWatched == mWindow && inEvent->type() == QEvent::Paint)
+    {
+        mWindow->removeEventFilter(this);
+        // once the events of the window's showing have been handled
+        QTimer::singleShot(0, this, [this] { Load(); });
+    }
+    return false;
 }
 
 void CWarningSound::Play()
 {
-    PlayOn(QMediaDevices::defaultAudioOutput());
-}
-
-void CWarningSound::PlayOn(const QAudioDevice& inDevice)
-{
-    if (inDevice.isNull() || !inDevice.isFormatSupported(Format()))
+    if (Load())
     {
-        RingBell();
+        mOutput->Play();
         return;
     }
-    if (mSink != nullptr && !(mDevice == inDevice))
-    {
-        mPlaying = false;
-        delete mSink;
-        mSink = nullptr;
-    }
-    if (!mBuffer.isOpen())
-    {
-        // made at the first warning, not while the window starts
-        mTones = MakeTones();
-        mBuffer.setData(mTones);
-        mBuffer.open(QIODevice::ReadOnly);
-    }
-    if (mSink == nullptr)
-    {
-        mDevice = inDevice;
-        mSink = new QAudioSink(mDevice, Format(), this);
-        connect(mSink, &QAudioSink::stateChanged, this, &CWarningSound::OnStateChanged);
-    }
-    // a stop asked for here is no failure
-    mPlaying = false;
-    mSink->stop();
-    mBuffer.seek(0);
-    mPlaying = true;
-    mSink->start(&mBuffer);
-    // OnStateChanged may have rung the bell already; then mPlaying is false
-    if (mPlaying && (mSink->error() != QAudio::NoError || mSink->state() == QAudio::StoppedState))
-    {
-        mPlaying = false;
-        RingBell();
-        return;
-    }
-    if (mPlaying)
-    {
-        ++mSoundCount;
-        mReleaseTimer.start();
-    }
-}
-
-QAudioFormat CWarningSound::Format()
-{
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
-QByteArray CWarningSound::MakeTones()
-{
-    constexpr int kToneSamples = kSampleRate * kToneMilliseconds / 1000;
-    constexpr int kFadeSamples = kSampleRate * kFadeMilliseconds / 1000;
-    QByteArray tones(kToneCount * kToneSamples * static_cast<int>(sizeof(std::int16_t)), '\0');
-    auto* samples = reinterpret_cast<std::int16_t*>(tones.data());
-    for (int tone = 0; tone < kToneCount; ++tone)
-    {
-        const double step = 2.0 * std::numbers::pi * kToneHertz[tone] / kSampleRate;
-        for (int i = 0; i < kToneSamples; ++i)
-        {
-            const int edge = std::min(i, kToneSamples - 1 - i);
-            const double envelope =
-                edge >= kFadeSamples
-                    ? 1.0
-                    : 0.5 * (1.0 - std::cos(std::numbers::pi * edge / kFadeSamples));
-            const double value = kAmplitude * envelope * std::sin(step * i);
-            samples[tone * kToneSamples + i] =
-                static_cast<std::int16_t>(std::lround(value * INT16_MAX));
-        }
-    }
-    return tones;
-}
-
-void CWarningSound::RingBell()
-{
     ++mBellCount;
     QApplication::beep();
 }
 
-void CWarningSound::OnStateChanged(QAudio::State inState)
+bool CWarningSound::Load()
 {
-    if (!mPlaying || inState != QAudio::StoppedState || mSink->error() == QAudio::NoError)
-        return;
-    // the output went away or broke down while the tones played
-    mPlaying = false;
-    mReleaseTimer.stop();
-    RingBell();
+    if (mLoadTried)
+        return mOutput != nullptr;
+    mLoadTried = true;
+    for (const QString& folder : GetPluginFolders())
+    {
+        // never unloaded: the sound's code must outlive it
+        QLibrary library(QDir(folder).filePath(QString::fromLatin1(kPluginName)));
+        if (!library.load())
+            continue;
+        const auto make =
+            reinterpret_cast<WarningSoundFactory>(library.resolve(kWarningSoundFactory));
+        if (make == nullptr)
+            continue;
+        mOutput.reset(make());
+        if (mOutput != nullptr)
+            return true;
+    }
+    return false;
 }
 
-void CWarningSound::Release()
+int CWarningSound::GetSoundCount() const
 {
-    // The tones have long been heard; an open stream would keep the desktop
-    // showing this program as playing.
-    mPlaying = false;
-    if (mSink != nullptr)
-        mSink->stop();
+    return mOutput != nullptr ? mOutput->GetSoundCount() : 0;
+}
+
+int CWarningSound::GetBellCount() const
+{
+    return mBellCount + (mOutput != nullptr ? mOutput->GetBellCount() : 0);
+}
+
+QStringList CWarningSound::GetPluginFolders()
+{
+    if (!gPluginFolders.isEmpty())
+        return gPluginFolders;
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {program.path(),
+            QDir::cleanPath(program.filePath(QStringLiteral(CORVALE_SOUND_FOLDER)))};
+}
+
+void CWarningSound::SetPluginFolders(const QStringList& inFolders)
+{
+    gPluginFolders = inFolders;
 }

@@ -1,67 +1,49 @@
 #pragma once
 
-#include <QAudio>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QBuffer>
-#include <QByteArray>
+#include <memory>
+
 #include <QObject>
-#include <QTimer>
+#include <QStringList>
 
-class QAudioSink;
+class CWarningSoundOutput;
+class QWidget;
 
-// The warning of refused entries and failed recordings. On most Linux
-// desktops the window system's bell is silent, so the program plays two short
-// falling tones of its own on an audio output, without waiting for them. The
-// bell stands in when there is no output, when the output cannot take the
-// tones or when it fails while they play: the operator is warned either way.
+// The warning of refused entries and failed recordings. Its tones come from
+// the sound plug-in, loaded once the window has been painted, so that the
+// audio libraries do not delay the window; a warning before then loads it at
+// once. Without a plug-in that loads, the bell rings as the warning.
 class CWarningSound : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kToneCount = 2;
-    static constexpr int kToneHertz[kToneCount] = {880, 587};
-    static constexpr int kToneMilliseconds = 90;
-    // each tone rises and falls over this time, so that it starts and ends
-    // without a click
-    static constexpr int kFadeMilliseconds = 6;
-    static constexpr double kAmplitude = 0.5; // of full scale
-    // The output is held this long after a start, then let go.
-    static constexpr int kHoldMilliseconds = kToneCount * kToneMilliseconds + 1000;
+    // The plug-in's file name without its suffix.
+    static constexpr char kPluginName[] = "corvale-sound";
 
-    explicit CWarningSound(QObject* inParent = nullptr);
+    // The plug-in is loaded after inWindow's first paint; without a window,
+    // at the first warning.
+    explicit CWarningSound(QWidget* inWindow = nullptr);
     ~CWarningSound() override;
 
-    // On the desktop's default audio output.
     void Play();
-    // On inDevice; a null device stands for no output at all. A sound still
-    // playing starts again from its beginning.
-    void PlayOn(const QAudioDevice& inDevice);
+    // Loads the plug-in unless that was tried before; true when it plays.
+    bool Load();
+    bool HasOutput() const { return mOutput != nullptr; }
 
-    // Signed 16-bit mono samples at kSampleRate.
-    static QAudioFormat Format();
-    static QByteArray MakeTones();
+    int GetSoundCount() const;
+    int GetBellCount() const;
 
-    // Sounds started on an output, and times the bell stood in.
-    int GetSoundCount() const { return mSoundCount; }
-    int GetBellCount() const { return mBellCount; }
-    QAudioSink* GetSink() const { return mSink; }
+    // Where the plug-in is looked for, in turn: beside the program, then
+    // where the installation puts it. Tests name folders of their own.
+    static QStringList GetPluginFolders();
+    static void SetPluginFolders(const QStringList& inFolders);
+
+protected:
+    bool eventFilter(QObject* inWatched, QEvent* inEvent) override;
 
 private:
-    void RingBell();
-    void OnStateChanged(QAudio::State inState);
-    void Release();
-
-    QByteArray mTones;
-    QBuffer mBuffer;
-    QAudioDevice mDevice;
-    QAudioSink* mSink = nullptr;
-    QTimer mReleaseTimer;
-    // Started by Play and not stopped by this object since: a stop now is a
-    // failure of the output.
-    bool mPlaying = false;
-    int mSoundCount = 0;
-    int mBellCount = 0;
+    QWidget* mWindow;
+    std::unique_ptr<CWarningSoundOutput> mOutput;
+    bool mLoadTried = false;
+    int mBellCount = 0; // rung here, without the plug-in
 };

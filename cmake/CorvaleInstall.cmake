@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package CPack makes of
 # it: the two programs in bin, the man page of corvale-scans and, with the
-# window, its desktop entry and icon (the SVG, and PNGs rendered from it at
-# build time for the sizes menus and panels ask for).
+# window, its sound plug-in, desktop entry and icon (the SVG, and PNGs rendered
+# from it at build time for the sizes menus and panels ask for).
 include(GNUInstallDirs)
 
 if(TARGET corvale-scans)
@@ -12,6 +12,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/corvale-scans.1 DESTINATION ${CMAKE_INSTA
 set(CORVALE_ICON_SIZES 16 22 24 32 48 64 128 256)
 if(TARGET corvale-remote)
   install(TARGETS corvale-remote RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS corvale-sound LIBRARY DESTINATION ${CORVALE_SOUND_INSTALL_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/corvale-remote.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/corvale-remote.svg
@@ -51,8 +52,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
-# dpkg-shlibdeps finds the libraries the programs link; the Qt platform
-# plugins that open the window are loaded at run time and are named here.
+# dpkg-shlibdeps finds the libraries the programs and the sound plug-in link;
+# the Qt platform plugins that open the window are loaded at run time and are
+# named here.
 find_program(CORVALE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TARGET corvale-remote)
   set(_runtime "qt6-qpa-plugins")

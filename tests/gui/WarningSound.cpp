@@ -10,13 +10,14 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "Sound/CWarningTones.h"
 #include "Windows/CWarningSound.h"
 #include "support/CTempFolder.h"
 #include "support/QtWindowHelpers.h"
 
 namespace
 {
-constexpr int kToneSamples = CWarningSound::kSampleRate * CWarningSound::kToneMilliseconds / 1000;
+constexpr int kToneSamples = CWarningTones::kSampleRate * CWarningTones::kToneMilliseconds / 1000;
 
 const std::int16_t* Samples(const QByteArray& inTones)
 {
@@ -26,7 +27,8 @@ const std::int16_t* Samples(const QByteArray& inTones)
 
 // The tones as made, and the sound played on a sound server of the test's own
 // whose only output is a null sink: nothing is heard, nothing needs hardware,
-// and the server can be taken away while the tones play.
+// and the server can be taken away while the tones play. The window plays them
+// through the plug-in built beside the program; without one it rings the bell.
 class WarningSoundTest : public QObject
 {
     Q_OBJECT
@@ -86,7 +88,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { StartServer(); }
+    void initTestCase()
+    {
+        StartServer();
+        CWarningSound::SetPluginFolders({qEnvironmentVariable("CORVALE_BINARY_DIR")});
+    }
 
     void cleanupTestCase()
     {
@@ -106,11 +112,11 @@ private slots:
     {
         QFETCH(int, tone);
         QFETCH(int, hertz);
-        const QAudioFormat format = CWarningSound::Format();
+        const QAudioFormat format = CWarningTones::Format();
         QCOMPARE(format.sampleFormat(), QAudioFormat::Int16);
         QCOMPARE(format.channelCount(), 1);
-        QCOMPARE(format.sampleRate(), CWarningSound::kSampleRate);
-        const QByteArray tones = CWarningSound::MakeTones();
+        QCOMPARE(format.sampleRate(), CWarningTones::kSampleRate);
+        const QByteArray tones = CWarningTones::MakeTones();
         QCOMPARE(tones.size(), 2 * kToneSamples * 2);
 
         const std::int16_t* samples = Samples(tones) + tone * kToneSamples;
@@ -125,10 +131,10 @@ private slots:
             if (i > 0 && (samples[i - 1] < 0) != (samples[i] < 0))
                 ++crossings;
         }
-        QVERIFY2(std::abs(peak - static_cast<int>(CWarningSound::kAmplitude * INT16_MAX)) < 100,
+        QVERIFY2(std::abs(peak - static_cast<int>(CWarningTones::kAmplitude * INT16_MAX)) < 100,
                  qPrintable(QString::number(peak)));
         // a tone of hertz crosses zero twice a period
-        const int expected = 2 * hertz * CWarningSound::kToneMilliseconds / 1000;
+        const int expected = 2 * hertz * CWarningTones::kToneMilliseconds / 1000;
         QVERIFY2(
             std::abs(crossings - expected) <= 2,
             qPrintable(QStringLiteral("%1 crossings, %2 expected").arg(crossings).arg(expected)));
@@ -136,7 +142,7 @@ private slots:
 
     void withoutAnOutputTheBellRings()
     {
-        CWarningSound sound;
+        CWarningTones sound;
         sound.PlayOn(QAudioDevice());
         sound.PlayOn(QAudioDevice());
         QCOMPARE(sound.GetBellCount(), 2);
@@ -144,12 +150,60 @@ private slots:
         QVERIFY(sound.GetSink() == nullptr);
     }
 
+    void withoutAPluginThatLoadsTheBellRings_data()
+    {
+        QTest::addColumn<QByteArray>("plugin"); // the file's contents; null: no file
+        QTest::newRow("no plug-in") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("not a library\n");
+        QTest::newRow("empty file") << QByteArray("");
+    }
+
+    void withoutAPluginThatLoadsTheBellRings()
+    {
+        QFETCH(QByteArray, plugin);
+        CTempFolder folder;
+        const QString path = QString::fromStdString(folder.Path());
+        if (!plugin.isNull())
+        {
+            QFile file(path + QStringLiteral("/corvale-sound.so"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(plugin);
+        }
+        const QStringList folders = CWarningSound::GetPluginFolders();
+        CWarningSound::SetPluginFolders({path});
+        CWarningSound sound;
+        sound.Play();
+        sound.Play();
+        CWarningSound::SetPluginFolders(folders);
+        QVERIFY(!sound.HasOutput());
+        QCOMPARE(sound.GetBellCount(), 2);
+        QCOMPARE(sound.GetSoundCount(), 0);
+    }
+
+    void theWindowLoadsThePluginOnceShownAndItRingsWithoutAnOutput()
+    {
+        CTempFolder folder;
+        PrepareWindowTest(folder);
+        StorePreferences(kFunctionLibraryCirculation, kModeCheckIn);
+        const std::unique_ptr<CTavorinRemoteDlg> window = StartWindow();
+        const CWarningSound* sound = window->GetWarningSound();
+        QTRY_VERIFY(sound->HasOutput());
+        if (!mNoServer.isEmpty())
+        {
+            // the plug-in finds no output and rings the bell itself
+            TypeScan(QStringLiteral("P12"));
+            QCOMPARE(window->GetBeepCount(), 1);
+            QCOMPARE(sound->GetBellCount(), 1);
+            QCOMPARE(sound->GetSoundCount(), 0);
+        }
+    }
+
     void playsOnTheDefaultOutputAndLetsItGo()
     {
         if (!mNoServer.isEmpty())
             QSKIP(qPrintable(mNoServer));
         QVERIFY(!QMediaDevices::defaultAudioOutput().isNull());
-        CWarningSound sound;
+        CWarningTones sound;
         sound.Play();
         QCOMPARE(sound.GetSoundCount(), 1);
         QCOMPARE(sound.GetBellCount(), 0);
@@ -166,7 +220,7 @@ private slots:
 
         // let go once they have been heard, and not taken for a failure
         QTRY_COMPARE_WITH_TIMEOUT(sink->state(), QAudio::StoppedState,
-                                  CWarningSound::kHoldMilliseconds + 5000);
+                                  CWarningTones::kHoldMilliseconds + 5000);
         QCOMPARE(sink->error(), QAudio::NoError);
         QCOMPARE(sound.GetBellCount(), 0);
     }
@@ -197,7 +251,7 @@ private slots:
     {
         if (!mNoServer.isEmpty())
             QSKIP(qPrintable(mNoServer));
-        CWarningSound sound;
+        CWarningTones sound;
         sound.Play();
         QCOMPARE(sound.GetSoundCount(), 1);
         StopServer();

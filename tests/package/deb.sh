@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a built tree with CPack, unpacks it into a
 # temporary folder and checks what an installation gets: the declared runtime
-# packages, the files in their places (programs, man page, desktop entry,
-# icons), and the unpacked corvale-scans run on real scan files.
+# packages, the files in their places (programs, sound plug-in, man page,
+# desktop entry, icons), and the unpacked corvale-scans run on real scan files.
 #
 # Usage: deb.sh <build folder> <source folder> <version> window|no-window
 set -euo pipefail
@@ -89,11 +89,28 @@ if [[ $window != window && -e $root/usr/bin/corvale-remote ]]; then
     fail "corvale-remote is packaged although it was not built"
 fi
 
-for program in corvale-scans corvale-remote; do
-    [[ -e $root/usr/bin/$program ]] || continue
-    if ldd "$root/usr/bin/$program" | grep -q 'not found'; then
-        fail "$program needs libraries that are not installed:"
-        ldd "$root/usr/bin/$program" | grep 'not found' >&2
+# the window's sound plug-in, in the library folder's corvale-remote/
+plugin=
+if [[ $window == window ]]; then
+    shopt -s nullglob
+    plugins=("$root"/usr/lib/corvale-remote/corvale-sound.so "$root"/usr/lib/*/corvale-remote/corvale-sound.so)
+    shopt -u nullglob
+    if ((${#plugins[@]} != 1)); then
+        fail "the package holds ${#plugins[@]} sound plug-ins, one expected"
+    else
+        plugin=${plugins[0]}
+    fi
+    # the audio libraries wait for the plug-in, after the window shows
+    if ldd "$root/usr/bin/corvale-remote" | grep -qi multimedia; then
+        fail "corvale-remote links Qt Multimedia itself"
+    fi
+fi
+
+for binary in "$root"/usr/bin/corvale-scans "$root"/usr/bin/corvale-remote $plugin; do
+    [[ -e $binary ]] || continue
+    if ldd "$binary" | grep -q 'not found'; then
+        fail "$(basename "$binary") needs libraries that are not installed:"
+        ldd "$binary" | grep 'not found' >&2
     fi
 done
 
