@@ -27,8 +27,9 @@ bool CWarningSound::eventFilter(QObject* inWatched, QEvent* inEvent)
     if (inWatched == mWindow && inEvent->type() == QEvent::Paint)
     {
         mWindow->removeEventFilter(this);
-        // once the events of the window's showing have been handled
-        QTimer::singleShot(0, this, [this] { Load(); });
+        // Once the events that show and paint the window have been handled,
+        // and those they bring about in turn: the window is on the screen.
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { Load(); }); });
     }
     return false;
 }
