@@ -242,8 +242,8 @@ int FaultyRename(const char* inFrom, const char* inTo)
 }
 
 const CFSCSystemCalls kFaultyCalls = {
-    FaultyOpen,      FaultyClose, FaultyRead,      FaultyWrite, FaultyLseek,
-    FaultyFdatasync, FaultyFsync, FaultyFtruncate, FaultyFstat, FaultyStat,
+    FaultyOpen,      FaultyClose, FaultyRead,      FaultyWrite,  FaultyLseek,
+    FaultyFdatasync, FaultyFsync, FaultyFtruncate, FaultyFstat,  FaultyStat,
     FaultyUnlink,    FaultyFlock, FaultyMkdir,     FaultyRename,
 };
 
