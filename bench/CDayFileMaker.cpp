@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "CrossPlatform/FSCTypes.h"
 
@@ -134,4 +135,12 @@ void CDayFileMaker::WriteFile(const std::string& inPath, const std::string& inBy
         close(fd);
     if (!isWritten)
         throw std::runtime_error("cannot write " + inPath);
+}
+
+std::string CDayFileMaker::DefaultDataFolder()
+{
+    CFSCPlatform::CreateDefaultDataFolder();
+    char folder[kPathSize];
+    CFSCPlatform::GetDefaultDataFolder(folder, sizeof folder);
+    return folder;
 }

@@ -28,4 +28,7 @@ public:
     /// A 13-digit copy barcode, different for every inNumber below 10^12.
     static std::string Barcode(std::size_t inNumber);
     static void WriteFile(const std::string& inPath, const std::string& inBytes);
+    /// "$HOME/Corvale Remote/", created: where the window keeps its files
+    /// until other folders are chosen.
+    static std::string DefaultDataFolder();
 };

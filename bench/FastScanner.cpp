@@ -40,8 +40,8 @@
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPreferencesManager.h"
 #include "Windows/CTavorinRemoteDlg.h"
-#include "bench/CBenchFolder.h"
 #include "bench/CDayFileMaker.h"
+#include "support/CTempFolder.h"
 
 namespace
 {
@@ -121,9 +121,9 @@ int main(int argc, char** argv)
 
     // A station of its own: HOME and the current directory in a new folder,
     // started in library inventory, the first-run welcome already given.
-    CBenchFolder folder;
+    CTempFolder folder;
     folder.BecomeHomeAndCurrentDirectory();
-    const std::string dataFolder = folder.DefaultDataFolder();
+    const std::string dataFolder = CDayFileMaker::DefaultDataFolder();
     Preferences preferences;
     CPreferencesManager::SetDefaults(&preferences);
     preferences.isFirstRun = 0;

@@ -16,8 +16,8 @@
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CFunctionTable.h"
-#include "bench/CBenchFolder.h"
 #include "bench/CDayFileMaker.h"
+#include "support/CTempFolder.h"
 
 namespace
 {
@@ -34,7 +34,7 @@ struct CDayFile
 // window does. Each file is made once and shared by the subject and its floor.
 const CDayFile& GetDayFile(std::uint16_t inFunction, std::size_t inLineCount)
 {
-    static CBenchFolder sFolder;
+    static CTempFolder sFolder;
     static std::map<std::pair<std::uint16_t, std::size_t>, CDayFile> sFiles;
     static std::map<std::size_t, int> sDays;
     static bool sIsPrepared = false;
@@ -54,7 +54,7 @@ const CDayFile& GetDayFile(std::uint16_t inFunction, std::size_t inLineCount)
     CFSCPlatform::PinDate(2024, 3, file.mDay);
     char name[kFileNameSize];
     CController::MakeFileName(CFunctionTable::Get(inFunction).mFileNameBase, name);
-    file.mPath = sFolder.DefaultDataFolder() + name;
+    file.mPath = CDayFileMaker::DefaultDataFolder() + name;
     CDayFileMaker::WriteFile(file.mPath,
                              CDayFileMaker::MakeLines(inFunction, inLineCount, file.mCounts));
     return sFiles.emplace(key, file).first->second;

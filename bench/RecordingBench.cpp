@@ -19,8 +19,8 @@
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CFunctionTable.h"
-#include "bench/CBenchFolder.h"
 #include "bench/CDayFileMaker.h"
+#include "support/CTempFolder.h"
 
 namespace
 {
@@ -80,7 +80,7 @@ void RecordThroughHandleEntry(benchmark::State& ioState, std::uint16_t inFunctio
                               const std::vector<std::string>& inLeadingEntries)
 {
     CFSCPlatform::PinDate(2024, 3, 5);
-    CBenchFolder folder;
+    CTempFolder folder;
     CHeadlessWindow window(inFunction, inMode);
     std::unique_ptr<CController> controller =
         CFunctionTable::CreateController(inFunction, window.GetGlue());

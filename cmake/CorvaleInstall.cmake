@@ -4,13 +4,11 @@
 # from it at build time for the sizes menus and panels ask for).
 include(GNUInstallDirs)
 
-if(TARGET corvale-scans)
-  install(TARGETS corvale-scans RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS corvale-scans RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/corvale-scans.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CORVALE_ICON_SIZES 16 22 24 32 48 64 128 256)
-if(TARGET corvale-remote)
+if(CORVALE_WITH_QT)
   install(TARGETS corvale-remote RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS corvale-sound LIBRARY DESTINATION ${CORVALE_SOUND_INSTALL_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/corvale-remote.desktop
@@ -56,7 +54,7 @@ set(CPACK_STRIP_FILES ON)
 # the Qt platform plugins that open the window are loaded at run time and are
 # named here.
 find_program(CORVALE_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TARGET corvale-remote)
+if(CORVALE_WITH_QT)
   set(_runtime "qt6-qpa-plugins")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio")
 else()
@@ -65,7 +63,7 @@ endif()
 if(CORVALE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_runtime}")
-elseif(TARGET corvale-remote)
+elseif(CORVALE_WITH_QT)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libqt6multimedia6, ${_runtime}")
 else()
