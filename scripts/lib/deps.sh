@@ -2,14 +2,16 @@
 # Sourced by scripts/run and scripts/test: the Debian packages the build, the
 # tests and the desktop window need, installed only when some are missing.
 
-# compiler and build, unit tests, Qt window with its warning sound (Qt
-# Multimedia, whose library carries the playback plugins), the icon's renderer
-# (Qt SVG), benchmarks, fuzzers (clang's libFuzzer runtime), window tests on a
-# virtual X display, a sound server with a null output for the sound's tests,
-# the package and its checks (CPack's look at each file's type, dpkg-shlibdeps,
-# the desktop entry's and the man page's checkers)
+# compiler and build, the sources' layout (clang-format), unit tests, Qt
+# window with its warning sound (Qt Multimedia, whose library carries the
+# playback plugins), the icon's renderer (Qt SVG), benchmarks, fuzzers
+# (clang's libFuzzer runtime), window tests on a virtual X display, a sound
+# server with a null output for the sound's tests, the package and its checks
+# (CPack's look at each file's type, dpkg-shlibdeps, the desktop entry's and
+# the man page's checkers)
 CORVALE_PACKAGES=(
     g++ cmake ninja-build
+    clang-format
     libgtest-dev libgmock-dev
     qt6-base-dev
     qt6-multimedia-dev libqt6multimedia6
