@@ -15,7 +15,6 @@ namespace
 {
 
 const CArgumentParser::Option kOptions[] = {
-    {"--function", true},
     {"--json", false},
 };
 
@@ -48,20 +47,15 @@ const CVerb::Info CCheckVerb::kInfo = {
     .mCreate = &CVerb::Create<CCheckVerb>,
 };
 
-CCheckVerb::CCheckVerb(const Streams& inStreams) : CVerb(inStreams) {}
-
-int CCheckVerb::Run(const Arguments& inArguments)
+int CCheckVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
 {
-    std::uint16_t function = kNone16;
-    if (!FindFunction(inArguments, function))
-        return CScansTool::kExitFailure;
     if (inArguments.GetOperands().empty())
         return UsageError("check needs at least one FILE");
 
     int status = CScansTool::kExitOk;
     for (const std::string& path : inArguments.GetOperands())
     {
-        const int fileStatus = CheckFile(path, function, inArguments.Has("--json"));
+        const int fileStatus = CheckFile(path, inFunction, inArguments.Has("--json"));
         if (fileStatus > status)
             status = fileStatus;
     }

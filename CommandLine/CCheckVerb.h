@@ -13,11 +13,10 @@ class CCheckVerb : public CVerb
 public:
     static const Info kInfo;
 
-    explicit CCheckVerb(const Streams& inStreams);
-
-    int Run(const Arguments& inArguments) override;
+    using CVerb::CVerb;
 
 private:
+    int Perform(const Arguments& inArguments, std::uint16_t inFunction) override;
     /// The file's exit status: ok, corrupt or unreadable (named).
     int CheckFile(const std::string& inPath, std::uint16_t inFunction, bool inJson);
 };

@@ -15,7 +15,6 @@ namespace
 {
 
 const CArgumentParser::Option kOptions[] = {
-    {"--function", true},
     {"--format", true},
 };
 
@@ -112,13 +111,8 @@ const CVerb::Info CExportVerb::kInfo = {
     .mCreate = &CVerb::Create<CExportVerb>,
 };
 
-CExportVerb::CExportVerb(const Streams& inStreams) : CVerb(inStreams) {}
-
-int CExportVerb::Run(const Arguments& inArguments)
+int CExportVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
 {
-    std::uint16_t function = kNone16;
-    if (!FindFunction(inArguments, function))
-        return CScansTool::kExitFailure;
     const std::string& formatName = inArguments.GetValue("--format");
     Format format = kCsv;
     if (inArguments.Has("--format") && formatName == "json")
@@ -127,7 +121,7 @@ int CExportVerb::Run(const Arguments& inArguments)
         return UsageError("unknown format \"" + formatName + "\": csv or json");
     if (inArguments.GetOperands().empty())
         return UsageError("export needs at least one FILE");
-    return Export(inArguments.GetOperands(), function, format);
+    return Export(inArguments.GetOperands(), inFunction, format);
 }
 
 int CExportVerb::Export(const std::vector<std::string>& inFiles, std::uint16_t inFunction,

@@ -19,11 +19,10 @@ public:
         kJsonLines,
     };
 
-    explicit CExportVerb(const Streams& inStreams);
-
-    int Run(const Arguments& inArguments) override;
+    using CVerb::CVerb;
 
 private:
+    int Perform(const Arguments& inArguments, std::uint16_t inFunction) override;
     /// inFunction kNone16: each file's function from its name. Returns the
     /// exit status. All files or none: when one cannot be read or is corrupt
     /// (each is named), no record is written, so that a run loaded

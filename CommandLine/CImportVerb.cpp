@@ -21,7 +21,6 @@ namespace
 {
 
 const CArgumentParser::Option kOptions[] = {
-    {"--function", true},
     {"--mode", true},
     {"--folder", true},
 };
@@ -114,12 +113,11 @@ const CVerb::Info CImportVerb::kInfo = {
     .mCreate = &CVerb::Create<CImportVerb>,
 };
 
-CImportVerb::CImportVerb(const Streams& inStreams) : CVerb(inStreams), mBatch(&mIn) {}
-
 CImportVerb::~CImportVerb() = default;
 
-int CImportVerb::Run(const Arguments& inArguments)
+int CImportVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
 {
+    mFunction = inFunction;
     const std::string wrong = TakeOptions(inArguments);
     if (!wrong.empty())
         return UsageError(wrong);
@@ -149,14 +147,12 @@ int CImportVerb::Run(const Arguments& inArguments)
 
 std::string CImportVerb::TakeOptions(const Arguments& inArguments)
 {
-    const std::string& functionName = inArguments.GetValue("--function");
     if (!inArguments.Has("--function"))
         return "import needs --function NAME";
-    if (!CFunctionTable::FindByName(functionName.c_str(), mFunction))
-        return "unknown function \"" + functionName + "\"";
     const std::string& modeName = inArguments.GetValue("--mode");
     if (inArguments.Has("--mode") && !CModeNames::Find(modeName, mFunction, mMode))
-        return "the function " + functionName + " has no mode \"" + modeName + "\"";
+        return "the function " + inArguments.GetValue("--function") + " has no mode \"" + modeName +
+               "\"";
     if (inArguments.GetOperands().size() > 1)
         return "import takes one BATCH at most";
     if (inArguments.Has("--folder"))

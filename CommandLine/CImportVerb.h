@@ -22,13 +22,12 @@ class CImportVerb : public CVerb
 public:
     static const Info kInfo;
 
-    explicit CImportVerb(const Streams& inStreams);
+    using CVerb::CVerb;
     ~CImportVerb() override;
 
-    int Run(const Arguments& inArguments) override;
-
 private:
-    /// Takes the function, the mode and the folder; empty when they are
+    int Perform(const Arguments& inArguments, std::uint16_t inFunction) override;
+    /// Takes the mode and the folder, checks the function; empty when they are
     /// usable, else the usage error to tell.
     std::string TakeOptions(const Arguments& inArguments);
     /// Empty when inFolder can hold the day's file, else the usage error.
@@ -52,7 +51,7 @@ private:
     std::string mFolder; // ends with '/'; empty: the folder from the preferences
 
     std::ifstream mBatchFile;
-    std::istream* mBatch = nullptr;
+    std::istream* mBatch = &mIn;
     std::string mBatchName = "standard input";
     bool mIsBatchKnown = false; // mBatchDevice and mBatchInode are the batch's
     dev_t mBatchDevice = 0;

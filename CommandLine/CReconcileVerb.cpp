@@ -19,7 +19,6 @@ namespace
 {
 
 const CArgumentParser::Option kOptions[] = {
-    {"--function", true},
     {"--json", false},
     {"--expected", true},
 };
@@ -201,22 +200,17 @@ const CVerb::Info CReconcileVerb::kInfo = {
     .mCreate = &CVerb::Create<CReconcileVerb>,
 };
 
-CReconcileVerb::CReconcileVerb(const Streams& inStreams) : CVerb(inStreams) {}
-
-int CReconcileVerb::Run(const Arguments& inArguments)
+int CReconcileVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
 {
-    std::uint16_t function = kNone16;
-    if (!FindFunction(inArguments, function))
-        return CScansTool::kExitFailure;
     if (!inArguments.Has("--expected"))
         return UsageError("reconcile needs --expected LIST");
     if (inArguments.GetOperands().empty())
         return UsageError("reconcile needs at least one FILE");
-    if (function != kNone16 && !IsStockTaking(function))
+    if (inFunction != kNone16 && !IsStockTaking(inFunction))
         return UsageError("reconcile reads the day's files of the inventory, copies and items "
                           "functions, not " +
                           inArguments.GetValue("--function"));
-    return Reconcile(inArguments.GetValue("--expected"), inArguments.GetOperands(), function,
+    return Reconcile(inArguments.GetValue("--expected"), inArguments.GetOperands(), inFunction,
                      inArguments.Has("--json"));
 }
 

@@ -16,15 +16,14 @@ class CReconcileVerb : public CVerb
 public:
     static const Info kInfo;
 
-    explicit CReconcileVerb(const Streams& inStreams);
+    using CVerb::CVerb;
 
     /// Whether inFunction's files are a stock-taking's: inventory, copies
     /// and items.
     static bool IsStockTaking(std::uint16_t inFunction);
 
-    int Run(const Arguments& inArguments) override;
-
 private:
+    int Perform(const Arguments& inArguments, std::uint16_t inFunction) override;
     /// inFunction kNone16: each file's function from its name. Returns the
     /// exit status: nothing amiss, something amiss, or no report (a list or
     /// a file that cannot be read, or is corrupt: each is named).

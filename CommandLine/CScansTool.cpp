@@ -24,11 +24,6 @@ const CVerb::Info* const kVerbs[] = {
     &CExportVerb::kInfo,
 };
 
-// What every verb takes besides its own options.
-const CArgumentParser::Option kCommonOptions[] = {
-    {"--help", false},
-};
-
 int UsageError(std::ostream& outErrors, const std::string& inReason)
 {
     CArgumentParser::TellUsageError(outErrors, inReason);
@@ -68,7 +63,7 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
     arguments.erase(arguments.begin());
     CVerb::Arguments verbArguments;
     const std::string wrong =
-        CArgumentParser(verb->mOptions, kCommonOptions).Parse(arguments, verbArguments);
+        CArgumentParser(verb->mOptions, CVerb::kCommonOptions).Parse(arguments, verbArguments);
     if (!wrong.empty())
         return UsageError(err, wrong);
     if (verbArguments.Has("--help"))

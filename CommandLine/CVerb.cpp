@@ -4,6 +4,18 @@
 #include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCTypes.h"
 
+namespace
+{
+
+const CArgumentParser::Option kCommonOptionList[] = {
+    {"--function", true},
+    {"--help", false},
+};
+
+} // namespace
+
+const std::span<const CArgumentParser::Option> CVerb::kCommonOptions = kCommonOptionList;
+
 CVerb::CVerb(const Streams& inStreams)
     : mIn(inStreams.mIn), mOut(inStreams.mOut), mErr(inStreams.mErr)
 {
@@ -15,12 +27,11 @@ int CVerb::UsageError(const std::string& inReason) const
     return CScansTool::kExitFailure;
 }
 
-bool CVerb::FindFunction(const Arguments& inArguments, std::uint16_t& outFunction) const
+int CVerb::Run(const Arguments& inArguments)
 {
-    outFunction = kNone16;
+    std::uint16_t function = kNone16;
     const std::string& name = inArguments.GetValue("--function");
-    if (!inArguments.Has("--function") || CFunctionTable::FindByName(name.c_str(), outFunction))
-        return true;
-    UsageError("unknown function \"" + name + "\"");
-    return false;
+    if (inArguments.Has("--function") && !CFunctionTable::FindByName(name.c_str(), function))
+        return UsageError("unknown function \"" + name + "\"");
+    return Perform(inArguments, function);
 }

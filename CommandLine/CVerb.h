@@ -10,7 +10,8 @@
 
 /// One verb of corvale-scans (check, import, reconcile, export): what the
 /// tool needs to know of it to offer and run it, and what every verb does
-/// alike (usage errors, the --function option).
+/// alike: --function, which names the function whose files the verb reads
+/// or writes, and usage errors.
 class CVerb
 {
 public:
@@ -39,8 +40,11 @@ public:
     CVerb(const CVerb&) = delete;
     CVerb& operator=(const CVerb&) = delete;
 
+    /// What every verb takes besides its own options.
+    static const std::span<const CArgumentParser::Option> kCommonOptions;
+
     /// Runs the verb with what its command line gave; returns the exit status.
-    virtual int Run(const Arguments& inArguments) = 0;
+    int Run(const Arguments& inArguments);
 
     template <class TVerb> static std::unique_ptr<CVerb> Create(const Streams& inStreams)
     {
@@ -48,11 +52,11 @@ public:
     }
 
 protected:
+    /// The verb's own work. inFunction: the function --function names, or
+    /// kNone16 without it.
+    virtual int Perform(const Arguments& inArguments, std::uint16_t inFunction) = 0;
     /// Tells the usage error; returns the exit status that follows one.
     int UsageError(const std::string& inReason) const;
-    /// The function --function names, kNone16 without it; false after a
-    /// usage error.
-    bool FindFunction(const Arguments& inArguments, std::uint16_t& outFunction) const;
 
     std::istream& mIn;
     std::ostream& mOut;
