@@ -1,6 +1,7 @@
 #include "CommandLine/CScansTool.h"
 
 #include <exception>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,20 @@ const CVerb::Info* const kVerbs[] = {
     &CExportVerb::kInfo,
 };
 
+// "check, import, reconcile or export"
+std::string VerbNames()
+{
+    std::string names;
+    const std::size_t count = std::size(kVerbs);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            names += i + 1 < count ? ", " : " or ";
+        names += kVerbs[i]->mName;
+    }
+    return names;
+}
+
 int UsageError(std::ostream& outErrors, const std::string& inReason)
 {
     CArgumentParser::TellUsageError(outErrors, inReason);
@@ -39,7 +54,7 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
         arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
 
     if (arguments.empty())
-        return UsageError(err, "a command is needed: check, import, reconcile or export");
+        return UsageError(err, "a command is needed: " + VerbNames());
     const std::string command = arguments.front();
     if (command == "--help" || command == "-h")
     {
