@@ -7,6 +7,7 @@
 
 #include "CommandLine/CFileRereading.h"
 #include "CommandLine/CHoldingsList.h"
+#include "CommandLine/CJsonWriter.h"
 #include "CommandLine/CReconciliation.h"
 #include "CommandLine/CRecordFormat.h"
 #include "CommandLine/CScansTool.h"
@@ -16,6 +17,36 @@
 
 namespace
 {
+
+const CArgumentParser::Option kOptions[] = {
+    {"--json", false},
+    {"--expected", true},
+};
+
+constexpr const char* kHelp =
+    "reconcile\n"
+    "        Sets the day's files of a stock-taking (inventory, copies and items\n"
+    "        functions), given in the order they were scanned and re-read as\n"
+    "        check reads them, against LIST: the holdings expected on those\n"
+    "        shelves, in shelf order, either a plain text file of one barcode a\n"
+    "        line or a CSV file whose header names a column \"barcode\" (in any\n"
+    "        case), its other columns carried into the report. Blank lines and\n"
+    "        the spaces around a barcode do not count; barcodes compare exactly.\n"
+    "        The first line of the report:\n"
+    "          expected E, found F, missing M, unexpected U, duplicates D, out of order O\n"
+    "        then a section for each group that is not empty, one barcode a line:\n"
+    "          missing:       never scanned, in list order, with the list's columns\n"
+    "          unexpected:    not in the list, in scan order, with FILE:LINE\n"
+    "          duplicates:    scanned more than once: the first FILE:LINE, the count\n"
+    "          out of order:  the fewest scans that, moved, would leave the rest\n"
+    "                         in list order, with FILE:LINE\n"
+    "        --json writes one JSON object instead, with the members expected\n"
+    "        and found (numbers), missing (objects: barcode and the list's\n"
+    "        columns by their names), unexpected and out_of_order (objects:\n"
+    "        barcode, file, line) and duplicates (objects: barcode, count).\n"
+    "        Exit status: 0 nothing missing, unexpected, duplicated or out of\n"
+    "        order, 1 otherwise, 2 usage error, or a list or file that cannot\n"
+    "        be read or is corrupt (each named on standard error; no report).\n";
 
 struct CScan
 {
@@ -67,41 +98,46 @@ struct CReportParts
 std::string JsonReport(const CReportParts& inReport)
 {
     const CReconciliation& result = inReport.mResult;
-    const auto scanMembers = [&](std::size_t inScan)
+    CJsonWriter json;
+    const auto writeScans = [&](std::string_view inName, const std::vector<std::size_t>& inScans)
     {
-        const CScan& scan = inReport.mScans[inScan];
-        return "{\"barcode\":" + CRecordFormat::JsonString(scan.mBarcode) +
-               ",\"file\":" + CRecordFormat::JsonString(inReport.mFiles[scan.mFile]) +
-               ",\"line\":" + std::to_string(scan.mLineNumber);
+        json.Key(inName).BeginArray();
+        for (const std::size_t index : inScans)
+        {
+            const CScan& scan = inReport.mScans[index];
+            json.BeginObject()
+                .Member("barcode", scan.mBarcode)
+                .Member("file", inReport.mFiles[scan.mFile])
+                .Member("line", scan.mLineNumber)
+                .EndObject();
+        }
+        json.EndArray();
     };
-    std::string report = "{\"expected\":" + std::to_string(result.mExpectedCount) +
-                         ",\"found\":" + std::to_string(result.mFoundCount) + ",\"missing\":[";
-    for (std::size_t i = 0; i < result.mMissing.size(); ++i)
+    json.BeginObject()
+        .Member("expected", result.mExpectedCount)
+        .Member("found", result.mFoundCount)
+        .Key("missing")
+        .BeginArray();
+    for (const std::size_t missing : result.mMissing)
     {
-        const CHoldingsList::Holding& holding = inReport.mHoldings[result.mMissing[i]];
-        report += (i == 0 ? "{\"barcode\":" : ",{\"barcode\":") +
-                  CRecordFormat::JsonString(holding.mBarcode);
+        const CHoldingsList::Holding& holding = inReport.mHoldings[missing];
+        json.BeginObject().Member("barcode", holding.mBarcode);
         for (std::size_t column = 0; column < inReport.mColumns.size(); ++column)
-            report += "," + CRecordFormat::JsonString(inReport.mColumns[column]) + ":" +
-                      CRecordFormat::JsonString(holding.mColumns[column]);
-        report += "}";
+            json.Member(inReport.mColumns[column], holding.mColumns[column]);
+        json.EndObject();
     }
-    report += "],\"unexpected\":[";
-    for (std::size_t i = 0; i < result.mUnexpected.size(); ++i)
-        report += (i == 0 ? "" : ",") + scanMembers(result.mUnexpected[i]) + "}";
-    report += "],\"duplicates\":[";
-    for (std::size_t i = 0; i < result.mDuplicates.size(); ++i)
-    {
-        const CReconciliation::Duplicate& duplicate = result.mDuplicates[i];
-        report += (i == 0 ? "{\"barcode\":" : ",{\"barcode\":") +
-                  CRecordFormat::JsonString(inReport.mScans[duplicate.mScan].mBarcode) +
-                  ",\"count\":" + std::to_string(duplicate.mCount) + "}";
-    }
-    report += "],\"out_of_order\":[";
-    for (std::size_t i = 0; i < result.mOutOfOrder.size(); ++i)
-        report += (i == 0 ? "" : ",") + scanMembers(result.mOutOfOrder[i]) + "}";
-    report += "]}\n";
-    return report;
+    json.EndArray();
+    writeScans("unexpected", result.mUnexpected);
+    json.Key("duplicates").BeginArray();
+    for (const CReconciliation::Duplicate& duplicate : result.mDuplicates)
+        json.BeginObject()
+            .Member("barcode", inReport.mScans[duplicate.mScan].mBarcode)
+            .Member("count", duplicate.mCount)
+            .EndObject();
+    json.EndArray();
+    writeScans("out_of_order", result.mOutOfOrder);
+    json.EndObject();
+    return json.GetText() + "\n";
 }
 
 std::string TextReport(const CReportParts& inReport)
@@ -155,9 +191,27 @@ std::string TextReport(const CReportParts& inReport)
 
 } // namespace
 
-CReconcileVerb::CReconcileVerb(std::ostream& outReport, std::ostream& outErrors)
-    : mReport(outReport), mErrors(outErrors)
+const CVerb::Info CReconcileVerb::kInfo = {
+    .mName = "reconcile",
+    .mOptions = kOptions,
+    .mUsage = "reconcile --expected LIST [--function NAME] [--json] FILE...",
+    .mHelp = kHelp,
+    .mExample = "corvale-scans reconcile --expected shelf-list.csv LibraryInventory2007-03-05.txt",
+    .mCreate = &CVerb::Create<CReconcileVerb>,
+};
+
+int CReconcileVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
 {
+    if (!inArguments.Has("--expected"))
+        return UsageError("reconcile needs --expected LIST");
+    if (inArguments.GetOperands().empty())
+        return UsageError("reconcile needs at least one FILE");
+    if (inFunction != kNone16 && !IsStockTaking(inFunction))
+        return UsageError("reconcile reads the day's files of the inventory, copies and items "
+                          "functions, not " +
+                          inArguments.GetValue("--function"));
+    return Reconcile(inArguments.GetValue("--expected"), inArguments.GetOperands(), inFunction,
+                     inArguments.Has("--json"));
 }
 
 bool CReconcileVerb::IsStockTaking(std::uint16_t inFunction)
@@ -176,12 +230,13 @@ bool CReconcileVerb::ReadList(const std::string& inPath, CHoldingsList& outList)
         why = "cannot be read";
     else if (outList.Parse(bytes, why))
         return true;
-    mErrors << kToolName << ": " << inPath << ": " << why << '\n';
+    mErr << kToolName << ": " << inPath << ": " << why << '\n';
     return false;
 }
 
-int CReconcileVerb::Run(const std::string& inListPath, const std::vector<std::string>& inFiles,
-                        std::uint16_t inFunction, bool inJson)
+int CReconcileVerb::Reconcile(const std::string& inListPath,
+                              const std::vector<std::string>& inFiles, std::uint16_t inFunction,
+                              bool inJson)
 {
     // Every problem is named before giving up, so that one run shows them all.
     CHoldingsList list;
@@ -193,21 +248,21 @@ int CReconcileVerb::Run(const std::string& inListPath, const std::vector<std::st
         CFileRereading rereading(inFiles[file], inFunction);
         if (rereading.GetFunction() != kNone16 && !IsStockTaking(rereading.GetFunction()))
         {
-            mErrors << kToolName << ": " << inFiles[file] << ": a day's file of "
-                    << CFunctionTable::Get(rereading.GetFunction()).mName
-                    << "; reconcile reads those of the inventory, copies and items functions\n";
+            mErr << kToolName << ": " << inFiles[file] << ": a day's file of "
+                 << CFunctionTable::Get(rereading.GetFunction()).mName
+                 << "; reconcile reads those of the inventory, copies and items functions\n";
             isComplete = false;
             continue;
         }
         CScanCollector collector(scans, file);
-        if (!rereading.ReadCleanly(&collector, mErrors))
+        if (!rereading.ReadCleanly(&collector, mErr))
             isComplete = false;
     }
     if (!isComplete)
         return CScansTool::kExitFailure;
 
     for (const std::string& warning : list.GetWarnings())
-        mErrors << kToolName << ": " << inListPath << ": " << warning << '\n';
+        mErr << kToolName << ": " << inListPath << ": " << warning << '\n';
 
     const std::vector<CHoldingsList::Holding>& holdings = list.GetHoldings();
     std::vector<std::string_view> expected;
@@ -222,14 +277,13 @@ int CReconcileVerb::Run(const std::string& inListPath, const std::vector<std::st
     result.Reconcile(expected, scanned);
 
     for (const CReconciliation::Repeat& repeat : result.mRepeats)
-        mErrors << kToolName << ": " << inListPath << ": line "
-                << holdings[repeat.mHolding].mLineNumber << ": "
-                << holdings[repeat.mHolding].mBarcode << " is listed before, on line "
-                << holdings[repeat.mFirst].mLineNumber << ", and counts there\n";
+        mErr << kToolName << ": " << inListPath << ": line "
+             << holdings[repeat.mHolding].mLineNumber << ": " << holdings[repeat.mHolding].mBarcode
+             << " is listed before, on line " << holdings[repeat.mFirst].mLineNumber
+             << ", and counts there\n";
 
     const CReportParts report{holdings, list.GetColumnNames(), scans, inFiles, result};
-    if (!CRecordFormat::WriteAll(mReport, inJson ? JsonReport(report) : TextReport(report),
-                                 mErrors))
+    if (!CRecordFormat::WriteAll(mOut, inJson ? JsonReport(report) : TextReport(report), mErr))
         return CScansTool::kExitFailure;
 
     const bool isAmiss = !result.mMissing.empty() || !result.mUnexpected.empty() ||

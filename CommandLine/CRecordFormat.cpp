@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "CommandLine/FSCToolTexts.h"
+#include "CrossPlatform/CController.h"
+#include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/FSCTypes.h"
 
 namespace
 {
@@ -48,7 +51,7 @@ bool IsControl(unsigned char inCharacter)
 
 } // namespace
 
-std::string CRecordFormat::JsonString(const std::string& inText)
+std::string CRecordFormat::JsonString(std::string_view inText)
 {
     std::string json = "\"";
     const auto* text = reinterpret_cast<const unsigned char*>(inText.data());
@@ -82,7 +85,7 @@ std::string CRecordFormat::JsonString(const std::string& inText)
                 ++i;
                 continue;
             }
-            json.append(inText, i, length);
+            json.append(inText.substr(i, length));
             i += length;
             continue;
         }
@@ -124,6 +127,21 @@ std::string CRecordFormat::ReportText(const std::string& inText)
             shown += c;
     }
     return shown;
+}
+
+std::string CRecordFormat::Counters(std::uint16_t inFunction, const CController& inController)
+{
+    const CFunctionInfo& info = CFunctionTable::Get(inFunction);
+    char line[kPathSize];
+    std::snprintf(line, sizeof line, info.mPrimaryFormat, inController.mPrimaryCount);
+    std::string counters = line;
+    if (info.mSecondaryFormat != nullptr)
+    {
+        std::snprintf(line, sizeof line, info.mSecondaryFormat, inController.mSecondaryCount);
+        counters += ", ";
+        counters += line;
+    }
+    return counters;
 }
 
 bool CRecordFormat::WriteAll(std::ostream& outStream, const std::string& inText,

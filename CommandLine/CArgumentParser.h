@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The options and operands of one verb's command line: "--name VALUE",
+/// "--name=VALUE", flags, operands anywhere among them, and "--" after which
+/// everything is an operand. An option given twice keeps its last value.
+class CArgumentParser
+{
+public:
+    /// One option a verb takes.
+    struct Option
+    {
+        const char* mName; // with its "--"
+        bool mTakesValue;
+    };
+
+    /// What a command line gave.
+    class Arguments
+    {
+    public:
+        /// Whether the option was given, with or without a value.
+        bool Has(std::string_view inName) const;
+        /// The option's value, empty when it was not given.
+        const std::string& GetValue(std::string_view inName) const;
+        const std::vector<std::string>& GetOperands() const { return mOperands; }
+
+    private:
+        friend class CArgumentParser;
+        std::map<std::string, std::string, std::less<>> mValues;
+        std::vector<std::string> mOperands;
+    };
+
+    /// inOptions and inMoreOptions: all the options the verb takes.
+    explicit CArgumentParser(std::span<const Option> inOptions,
+                             std::span<const Option> inMoreOptions = {});
+
+    /// Empty when inArguments fit the options, else the usage error to tell.
+    std::string Parse(const std::vector<std::string>& inArguments, Arguments& outArguments) const;
+
+    /// Tells a usage error the way every usage error of the tool is told.
+    static void TellUsageError(std::ostream& outErrors, const std::string& inReason);
+
+private:
+    const Option* Find(std::string_view inName) const;
+
+    std::span<const Option> mOptions;
+    std::span<const Option> mMoreOptions;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+
+#include "CommandLine/CVerb.h"
+
+/// What `corvale-scans --help` and `--version` write: the usage of every
+/// verb, each verb's own section and example, and what all verbs share.
+class CToolHelp
+{
+public:
+    static void WriteHelp(std::ostream& outText, std::span<const CVerb::Info* const> inVerbs);
+    static void WriteVersion(std::ostream& outText);
+};

@@ -1,0 +1,93 @@
+// The verbs' argument parser: options with and without values, operands
+// among them, and the usage errors it finds.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CommandLine/CArgumentParser.h"
+
+namespace
+{
+
+const CArgumentParser::Option kOwnOptions[] = {
+    {"--mode", true},
+    {"--json", false},
+};
+
+const CArgumentParser::Option kMoreOptions[] = {
+    {"--function", true},
+};
+
+struct ParseCase
+{
+    const char* mName;
+    std::vector<std::string> mArguments;
+    std::string mError; // empty: parsed, with mValues and mOperands
+    std::map<std::string, std::string> mValues;
+    std::vector<std::string> mOperands;
+};
+
+const ParseCase kParseCases[] = {
+    {"Nothing", {}, "", {}, {}},
+    {"ValueAfterTheOption",
+     {"a", "--mode", "check-out", "b"},
+     "",
+     {{"--mode", "check-out"}},
+     {"a", "b"}},
+    {"ValueAfterEquals", {"--mode=check=out"}, "", {{"--mode", "check=out"}}, {}},
+    {"EmptyValueAfterEquals", {"--mode="}, "", {{"--mode", ""}}, {}},
+    {"ValueThatLooksLikeAnOption", {"--mode", "--json"}, "", {{"--mode", "--json"}}, {}},
+    {"LastValueCounts", {"--mode", "a", "--mode=b"}, "", {{"--mode", "b"}}, {}},
+    {"Flag", {"x", "--json"}, "", {{"--json", ""}}, {"x"}},
+    {"OptionOfTheSecondList", {"--function", "patrons"}, "", {{"--function", "patrons"}}, {}},
+    {"SingleDashesAreOperands", {"-", "-h", "-x=1"}, "", {}, {"-", "-h", "-x=1"}},
+    {"EverythingAfterTwoDashesIsAnOperand",
+     {"--json", "--", "--mode", "--", "y"},
+     "",
+     {{"--json", ""}},
+     {"--mode", "--", "y"}},
+    {"UnknownOption", {"a", "--verbose"}, "unknown option \"--verbose\"", {}, {}},
+    {"UnknownOptionNamedWithoutItsValue",
+     {"--expected=x"},
+     "unknown option \"--expected\"",
+     {},
+     {}},
+    {"ValueMissingAtTheEnd", {"x", "--mode"}, "--mode needs a value", {}, {}},
+    {"FlagWithAValue", {"--json=yes"}, "--json takes no value", {}, {}},
+    {"FirstErrorCounts", {"--json=1", "--bad"}, "--json takes no value", {}, {}},
+};
+
+class ParseTest : public testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(ParseTest, FindsTheOptionsAndOperands)
+{
+    const ParseCase& test = GetParam();
+    const CArgumentParser parser(kOwnOptions, kMoreOptions);
+    CArgumentParser::Arguments arguments;
+
+    const std::string error = parser.Parse(test.mArguments, arguments);
+
+    EXPECT_EQ(error, test.mError);
+    if (!test.mError.empty())
+        return;
+    EXPECT_EQ(arguments.GetOperands(), test.mOperands);
+    for (const char* name : {"--mode", "--json", "--function"})
+    {
+        const auto expected = test.mValues.find(name);
+        EXPECT_EQ(arguments.Has(name), expected != test.mValues.end()) << name;
+        EXPECT_EQ(arguments.GetValue(name),
+                  expected != test.mValues.end() ? expected->second : std::string())
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseTest, testing::ValuesIn(kParseCases),
+                         [](const testing::TestParamInfo<ParseCase>& inInfo)
+                         { return std::string(inInfo.param.mName); });
+
+} // namespace
