@@ -1,11 +1,15 @@
 #include "Windows/CPictures.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,6 +35,49 @@ QFont FittingFont(const char* inText, bool inBold, int inPixelSize, int inWidth)
     }
     return font;
 }
+
+// The program icon, its sizes drawn the first time it is drawn or measured
+// (on the window's first paint, or never where the desktop shows no icon);
+// its copies share them. Never null, without drawing.
+class CProgramIconEngine : public QIconEngine
+{
+public:
+    explicit CProgramIconEngine(std::shared_ptr<std::optional<QIcon>> inDrawn = {})
+        : mDrawn(inDrawn ? std::move(inDrawn) : std::make_shared<std::optional<QIcon>>())
+    {
+    }
+
+    void paint(QPainter* inPainter, const QRect& inRect, QIcon::Mode inMode,
+               QIcon::State inState) override
+    {
+        Icon().paint(inPainter, inRect, Qt::AlignCenter, inMode, inState);
+    }
+    QSize actualSize(const QSize& inSize, QIcon::Mode inMode, QIcon::State inState) override
+    {
+        return Icon().actualSize(inSize, inMode, inState);
+    }
+    QPixmap pixmap(const QSize& inSize, QIcon::Mode inMode, QIcon::State inState) override
+    {
+        return Icon().pixmap(inSize, 1.0, inMode, inState);
+    }
+    QPixmap scaledPixmap(const QSize& inSize, QIcon::Mode inMode, QIcon::State inState,
+                         qreal inScale) override
+    {
+        return Icon().pixmap(inSize, inScale, inMode, inState);
+    }
+    QList<QSize> availableSizes(QIcon::Mode inMode, QIcon::State inState) override
+    {
+        return Icon().availableSizes(inMode, inState);
+    }
+    // asked whenever a window's icon is looked up: answering must not draw
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new CProgramIconEngine(mDrawn); }
+
+private:
+    const QIcon& Icon();
+
+    std::shared_ptr<std::optional<QIcon>> mDrawn;
+};
 
 QPixmap DrawProgramIcon(int inSize)
 {
@@ -77,6 +124,18 @@ QPixmap DrawProgramIcon(int inSize)
     painter.drawRect(QRectF(s * 0.06, s * 0.48, s * 0.88, qMax<qreal>(1.0, s * 0.05)));
     return pixmap;
 }
+
+const QIcon& CProgramIconEngine::Icon()
+{
+    if (!mDrawn->has_value())
+    {
+        QIcon icon;
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            icon.addPixmap(DrawProgramIcon(size));
+        *mDrawn = icon;
+    }
+    return **mDrawn;
+}
 } // namespace
 
 QPixmap CPictures::DrawStatePicture(const CPictureInfo& inPicture, QSize inSize,
@@ -108,10 +167,7 @@ QPixmap CPictures::DrawStatePicture(const CPictureInfo& inPicture, QSize inSize,
 
 QIcon CPictures::ProgramIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(DrawProgramIcon(size));
-    return icon;
+    return QIcon(new CProgramIconEngine());
 }
 
 QPixmap CPictures::WarningIcon(int inSize, qreal inDevicePixelRatio)

@@ -14,6 +14,7 @@ public:
     // A large heading word over a smaller line, on the picture's colour.
     static QPixmap DrawStatePicture(const CPictureInfo& inPicture, QSize inSize,
                                     qreal inDevicePixelRatio);
+    // Its sizes are drawn when the icon is first used, not when it is made.
     static QIcon ProgramIcon();
     static QPixmap WarningIcon(int inSize, qreal inDevicePixelRatio);
 };

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 // One running copy per user. The first start holds a lock in the user's
@@ -12,6 +12,8 @@ class QWidget;
 // it to bring its window forward and ends, instead of opening a second window
 // whose day's file the first one holds. The lock goes with the process that
 // held it, so a copy that was killed never keeps the next one out.
+// Plain POSIX sockets watched by the event loop: no network library has to
+// be loaded before the window can show.
 class CSingleInstance : public QObject
 {
     Q_OBJECT
@@ -39,9 +41,12 @@ private:
     bool AskRunningCopy();
     void Listen();
     void OnConnection();
+    void Serve(int inFd);
     void BringForward();
 
     int mLockFd = -1;
-    QLocalServer* mServer = nullptr;
+    int mListenFd = -1;
+    QByteArray mSocketName;
+    QSocketNotifier* mListenNotifier = nullptr;
     QPointer<QWidget> mWindow;
 };

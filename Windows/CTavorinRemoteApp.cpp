@@ -7,7 +7,6 @@
 
 #include "CrossPlatform/CFSCException.h"
 #include "Windows/CMessageBoxes.h"
-#include "Windows/CPictures.h"
 #include "Windows/CSingleInstance.h"
 #include "Windows/CTavorinRemoteDlg.h"
 
@@ -49,7 +48,6 @@ CTavorinRemoteApp::CTavorinRemoteApp(int& ioArgc, char** ioArgv) : QApplication(
     setApplicationVersion(QStringLiteral("3.0"));
     // matches the installed corvale-remote.desktop, whose icon Wayland desktops show
     setDesktopFileName(QStringLiteral("corvale-remote"));
-    setWindowIcon(CPictures::ProgramIcon());
 }
 
 int CTavorinRemoteApp::Run()
@@ -74,6 +72,8 @@ int CTavorinRemoteApp::RunMainWindow(const std::function<void(CTavorinRemoteDlg&
     {
         CTavorinRemoteDlg window;
         sMainWindow = &window;
+        // the boxes take the window's icon, drawn once for both
+        setWindowIcon(window.windowIcon());
         window.RunGuarded([&window] { window.Initialise(); });
         if (!window.GetFailure())
         {

@@ -104,6 +104,10 @@ if [[ $window == window ]]; then
     if ldd "$root/usr/bin/corvale-remote" | grep -qi multimedia; then
         fail "corvale-remote links Qt Multimedia itself"
     fi
+    # one running copy finds the other through a plain local socket
+    if ldd "$root/usr/bin/corvale-remote" | grep -q libQt6Network; then
+        fail "corvale-remote links Qt Network"
+    fi
 fi
 
 for binary in "$root"/usr/bin/corvale-scans "$root"/usr/bin/corvale-remote $plugin; do
