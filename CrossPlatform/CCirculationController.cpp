@@ -115,7 +115,7 @@ void CCirculationController::ReadFile()
         while (reader.ReadLine(line, sizeof line))
         {
             const std::uint16_t token = GetLineToken(line);
-            const CParseCell& cell = grammar.GetCell(state, token);
+            const CParseCell cell = grammar.GetCell(state, token);
             const bool ruleFound = cell.mAction != kActionNoRule;
             FSC_ASSERT_TRUE(ruleFound);
             state = cell.mNextState;

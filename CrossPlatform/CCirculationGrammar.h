@@ -53,15 +53,15 @@ using CParseTable = CParseCell[kParseStateCount][kTokenCount];
 /// each leads to the one state its action allows.
 namespace FSCParseCells
 {
-constexpr CParseCell kInCommand = {kParseStateCheckingIn, kActionCheckInCommand};
-constexpr CParseCell kOutCommand = {kParseStateTargetDue, kActionCheckOutCommand};
-constexpr CParseCell kTarget = {kParseStateTargetRead, kActionTarget};
-constexpr CParseCell kCheckIn = {kParseStateCheckedIn, kActionCheckIn};
-constexpr CParseCell kCheckOut = {kParseStateCheckedOut, kActionCheckOut};
-constexpr CParseCell kExpectCommand = {kParseStateError, kActionExpectCommand};
-constexpr CParseCell kExpectTarget = {kParseStateError, kActionExpectTarget};
-constexpr CParseCell kExpectMaterial = {kParseStateError, kActionExpectMaterial};
-constexpr CParseCell kNoRule = {kParseStateError, kActionNoRule};
+inline constexpr CParseCell kInCommand = {kParseStateCheckingIn, kActionCheckInCommand};
+inline constexpr CParseCell kOutCommand = {kParseStateTargetDue, kActionCheckOutCommand};
+inline constexpr CParseCell kTarget = {kParseStateTargetRead, kActionTarget};
+inline constexpr CParseCell kCheckIn = {kParseStateCheckedIn, kActionCheckIn};
+inline constexpr CParseCell kCheckOut = {kParseStateCheckedOut, kActionCheckOut};
+inline constexpr CParseCell kExpectCommand = {kParseStateError, kActionExpectCommand};
+inline constexpr CParseCell kExpectTarget = {kParseStateError, kActionExpectTarget};
+inline constexpr CParseCell kExpectMaterial = {kParseStateError, kActionExpectMaterial};
+inline constexpr CParseCell kNoRule = {kParseStateError, kActionNoRule};
 } // namespace FSCParseCells
 
 /// A circulation function's re-reading grammar, as constant tables.
@@ -74,7 +74,7 @@ struct CCirculationGrammar
     const char* mExpectMaterial;          // A8: e.g. "Copy or Command"
 
     /// The cell of inState and inToken; kNoRule outside the table.
-    constexpr const CParseCell& GetCell(std::uint16_t inState, std::uint16_t inToken) const
+    constexpr CParseCell GetCell(std::uint16_t inState, std::uint16_t inToken) const
     {
         return inState < kParseStateCount && inToken < kTokenCount ? mTable[inState][inToken]
                                                                    : FSCParseCells::kNoRule;
