@@ -297,7 +297,7 @@ void CCirculationTableController::GetCommand(std::uint16_t inIndex, CommandEntry
 
 std::uint16_t CCirculationTableController::FindCommandMode(const char* inLine)
 {
-    const std::uint16_t position = FindAllowedCommand(FindCommand(inLine));
+    const std::uint16_t position = FindAllowedCommand(inLine);
     if (position == kNone16)
     {
         return kNone16;

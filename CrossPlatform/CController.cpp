@@ -188,10 +188,9 @@ bool CController::HandleCommand(const char* inEntry)
     char entry[kEntryFieldSize] = {};
     std::memcpy(entry, inEntry, FieldLength(inEntry, kEntryFieldSize));
 
-    const std::uint16_t command = FindCommand(entry);
-    if (command == kNone16)
+    if (FindCommand(entry) == kNone16)
         return false;
-    const std::uint16_t position = FindAllowedCommand(command);
+    const std::uint16_t position = FindAllowedCommand(entry);
     if (position == kNone16)
         mMainWindow->ShowEntryWarning(kEntryWarningCommandNotAllowed);
     else
@@ -199,14 +198,14 @@ bool CController::HandleCommand(const char* inEntry)
     return true;
 }
 
-std::uint16_t CController::FindAllowedCommand(std::uint16_t inCommand)
+std::uint16_t CController::FindAllowedCommand(const char* inEntry)
 {
     const std::uint16_t allowedCount = GetCommandCount();
     for (std::uint16_t position = 0; position < allowedCount; ++position)
     {
         CommandEntry allowed;
         GetCommand(position, allowed);
-        if (allowed.mCommand == inCommand)
+        if (IsSameCommand(inEntry, GetCommandField(allowed.mCommand)))
             return position;
     }
     return kNone16;

@@ -100,9 +100,10 @@ public:
     std::int32_t mSecondaryCount;
 
 protected:
-    /// The position among the allowed commands of command number inCommand;
-    /// kNone16 when it is not allowed here.
-    std::uint16_t FindAllowedCommand(std::uint16_t inCommand);
+    /// The position among the allowed commands of the one that inEntry (a
+    /// zero-filled field of 51 characters) spells, letter case aside; kNone16
+    /// when it spells none of them.
+    std::uint16_t FindAllowedCommand(const char* inEntry);
     void AddPreviousScan(const char* inLine);
     /// Forgets what the last opened file told, before the next one is opened.
     virtual void ForgetFileState() {}
