@@ -297,12 +297,15 @@ void CCirculationTableController::GetCommand(std::uint16_t inIndex, CommandEntry
 
 std::uint16_t CCirculationTableController::FindCommandMode(const char* inLine)
 {
-    const std::uint16_t position = FindAllowedCommand(inLine);
+    // Not through the virtual GetCommand: every command line of a re-read
+    // file is looked up here.
+    const CCirculationTables& tables = GetTables();
+    const std::uint16_t position = FindCommandEntry(inLine, tables.mCommands, tables.mCommandCount);
     if (position == kNone16)
     {
         return kNone16;
     }
-    return GetTables().mCommands[position].mMode;
+    return tables.mCommands[position].mMode;
 }
 
 bool CCirculationTableController::IsCheckInCommand(const char* inLine)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CFSCFile.h"
@@ -200,15 +201,10 @@ bool CController::HandleCommand(const char* inEntry)
 
 std::uint16_t CController::FindAllowedCommand(const char* inEntry)
 {
-    const std::uint16_t allowedCount = GetCommandCount();
-    for (std::uint16_t position = 0; position < allowedCount; ++position)
-    {
-        CommandEntry allowed;
-        GetCommand(position, allowed);
-        if (IsSameCommand(inEntry, GetCommandField(allowed.mCommand)))
-            return position;
-    }
-    return kNone16;
+    std::vector<CommandEntry> allowed(GetCommandCount());
+    for (std::uint16_t position = 0; position < allowed.size(); ++position)
+        GetCommand(position, allowed[position]);
+    return FindCommandEntry(inEntry, allowed.data(), static_cast<std::uint16_t>(allowed.size()));
 }
 
 void CController::OpenFile()
@@ -468,6 +464,18 @@ std::uint16_t CController::FindCommand(const char* inEntry)
     {
         if (IsSameCommand(inEntry, GetCommandField(command)))
             return command;
+    }
+    return kNone16;
+}
+
+std::uint16_t CController::FindCommandEntry(const char* inEntry, const CommandEntry* inCommands,
+                                            std::uint16_t inCount)
+{
+    FSC_ASSERT_NOT_NULL(inEntry);
+    for (std::uint16_t position = 0; position < inCount; ++position)
+    {
+        if (IsSameCommand(inEntry, GetCommandField(inCommands[position].mCommand)))
+            return position;
     }
     return kNone16;
 }

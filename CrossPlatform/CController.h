@@ -92,6 +92,10 @@ public:
     /// The number of the command that inEntry (a zero-filled field of 51
     /// characters) spells, letter case aside; kNone16 when it is none.
     static std::uint16_t FindCommand(const char* inEntry);
+    /// The position among inCommands of the command that inEntry spells, as
+    /// FindCommand reads it; kNone16 when it spells none of them.
+    static std::uint16_t FindCommandEntry(const char* inEntry, const CommandEntry* inCommands,
+                                          std::uint16_t inCount);
     static std::uint16_t GetBarcodeType(const char* inBarcode);
     static void MakeFileName(const char* inFileNameBase, char* outName);
     static void ShortenForDisplay(const char* inText, char* outText);
