@@ -1,5 +1,7 @@
 #include "CommandLine/CBatchReader.h"
 
+#include "CrossPlatform/FSCScanCharacters.h"
+
 CBatchReader::CBatchReader(std::istream& inStream) : mStream(inStream) {}
 
 bool CBatchReader::ReadLine(Line& outLine)
@@ -41,7 +43,7 @@ bool CBatchReader::ReadLine(Line& outLine)
             continue;
         }
         ++outLine.mLength;
-        if (c < 32 || c > 126)
+        if (!IsScanCharacter(c))
             outLine.mHasInvalidCharacter = true;
         if (outLine.mText.size() <= kMaxEntryLength)
             outLine.mText.push_back(static_cast<char>(c));

@@ -1,10 +1,7 @@
 #include "CrossPlatform/CCirculationController.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCLineReader.h"
@@ -112,36 +109,17 @@ void CCirculationController::ReadFile()
     CPendingScans pending;
     try
     {
-        // The first rule of each state and token, looked up directly: a
-        // state without rules, or a token without a rule in it, finds none.
-        std::uint16_t stateCount = 0;
-        for (std::size_t i = 0; i < grammar.mRuleCount; ++i)
-            stateCount =
-                std::max(stateCount, static_cast<std::uint16_t>(grammar.mRules[i].mState + 1));
-        std::vector<const CParseRule*> firstRules(std::size_t{stateCount} * kTokenCount, nullptr);
-        for (std::size_t i = grammar.mRuleCount; i-- > 0;)
-        {
-            const CParseRule& rule = grammar.mRules[i];
-            if (rule.mToken < kTokenCount)
-                firstRules[std::size_t{rule.mState} * kTokenCount + rule.mToken] = &rule;
-        }
-
         CFSCLineReader reader(mFile.get());
-        std::uint16_t state = 0;
+        std::uint16_t state = kParseStateStart;
         char line[kEntryFieldSize];
         while (reader.ReadLine(line, sizeof line))
         {
             const std::uint16_t token = GetLineToken(line);
-            const CParseRule* const rule =
-                state < stateCount && token < kTokenCount
-                    ? firstRules[std::size_t{state} * kTokenCount + token]
-                    : nullptr;
-            const bool ruleFound = rule != nullptr;
+            const CParseCell cell = grammar.GetCell(state, token);
+            const bool ruleFound = cell.mAction != kActionNoRule;
             FSC_ASSERT_TRUE(ruleFound);
-            state = rule->mNextState;
-            const std::uint16_t action = rule->mAction;
-
-            PerformAction(action, token, line, static_cast<std::int32_t>(reader.mLineNumber),
+            state = cell.mNextState;
+            PerformAction(cell.mAction, token, line, static_cast<std::int32_t>(reader.mLineNumber),
                           pending);
         }
     }

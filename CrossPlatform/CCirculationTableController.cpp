@@ -297,16 +297,15 @@ void CCirculationTableController::GetCommand(std::uint16_t inIndex, CommandEntry
 
 std::uint16_t CCirculationTableController::FindCommandMode(const char* inLine)
 {
-    FSC_ASSERT_NOT_NULL(inLine);
+    // Not through the virtual GetCommand: every command line of a re-read
+    // file is looked up here.
     const CCirculationTables& tables = GetTables();
-    for (std::uint16_t index = 0; index < tables.mCommandCount; ++index)
+    const std::uint16_t position = FindCommandEntry(inLine, tables.mCommands, tables.mCommandCount);
+    if (position == kNone16)
     {
-        if (IsSameCommand(inLine, GetCommandField(tables.mCommands[index].mCommand)))
-        {
-            return tables.mCommands[index].mMode;
-        }
+        return kNone16;
     }
-    return kNone16;
+    return tables.mCommands[position].mMode;
 }
 
 bool CCirculationTableController::IsCheckInCommand(const char* inLine)

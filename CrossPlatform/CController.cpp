@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/CParseException.h"
 #include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCScanCharacters.h"
 #include "CrossPlatform/FSCTexts.h"
-#include "Windows/CPreferencesManager.h"
 
 namespace
 {
@@ -40,27 +42,6 @@ std::size_t FieldLength(const char* inText, std::size_t inFieldSize)
 bool IsDecimalDigit(unsigned char inCharacter)
 {
     return inCharacter >= '0' && inCharacter <= '9';
-}
-
-// Folder followed by name into a 1024-character path; a folder without its
-// final separator gets one. False, and nothing written, when the path would
-// not fit: a cut path would name another file.
-bool JoinPath(const char* inFolder, const char* inName, char* outPath)
-{
-    const std::size_t folderLength = std::strlen(inFolder);
-    const bool needsSeparator = folderLength > 0 && inFolder[folderLength - 1] != '/';
-    const std::size_t nameLength = std::strlen(inName);
-    const std::size_t pathLength = folderLength + (needsSeparator ? 1 : 0) + nameLength;
-    if (pathLength > kPathSize - 1)
-        return false;
-    // The length is checked above, so the pieces are copied as they are.
-    std::memset(outPath, 0, kPathSize);
-    std::memcpy(outPath, inFolder, folderLength);
-    std::size_t at = folderLength;
-    if (needsSeparator)
-        outPath[at++] = '/';
-    std::memcpy(outPath + at, inName, nameLength);
-    return true;
 }
 
 } // namespace
@@ -112,8 +93,7 @@ bool CController::RecordEntry(std::uint16_t inEntryType, const char* inEntry)
         bool isPrintableEntry = true;
         for (std::size_t i = 0; i < entryLength; ++i)
         {
-            const unsigned char character = static_cast<unsigned char>(inEntry[i]);
-            if (character < 0x20 || character > 0x7E)
+            if (!IsScanCharacter(static_cast<unsigned char>(inEntry[i])))
                 isPrintableEntry = false;
         }
         FSC_ASSERT_TRUE(isPrintableEntry);
@@ -209,33 +189,22 @@ bool CController::HandleCommand(const char* inEntry)
     char entry[kEntryFieldSize] = {};
     std::memcpy(entry, inEntry, FieldLength(inEntry, kEntryFieldSize));
 
-    bool isCommand = false;
-    for (std::uint16_t command = 0; command < kCommandCount; ++command)
-    {
-        char commandString[kEntryFieldSize];
-        GetCommandString(command, commandString);
-        if (!IsSameCommand(entry, commandString))
-            continue;
+    if (FindCommand(entry) == kNone16)
+        return false;
+    const std::uint16_t position = FindAllowedCommand(entry);
+    if (position == kNone16)
+        mMainWindow->ShowEntryWarning(kEntryWarningCommandNotAllowed);
+    else
+        ExecuteCommand(position);
+    return true;
+}
 
-        isCommand = true;
-        bool isAllowed = false;
-        const std::uint16_t allowedCount = GetCommandCount();
-        for (std::uint16_t position = 0; position < allowedCount; ++position)
-        {
-            CommandEntry allowed;
-            GetCommand(position, allowed);
-            char allowedString[kEntryFieldSize];
-            GetCommandString(allowed.mCommand, allowedString);
-            if (IsSameCommand(entry, allowedString))
-            {
-                isAllowed = true;
-                ExecuteCommand(position);
-            }
-        }
-        if (!isAllowed)
-            mMainWindow->ShowEntryWarning(kEntryWarningCommandNotAllowed);
-    }
-    return isCommand;
+std::uint16_t CController::FindAllowedCommand(const char* inEntry)
+{
+    std::vector<CommandEntry> allowed(GetCommandCount());
+    for (std::uint16_t position = 0; position < allowed.size(); ++position)
+        GetCommand(position, allowed[position]);
+    return FindCommandEntry(inEntry, allowed.data(), static_cast<std::uint16_t>(allowed.size()));
 }
 
 void CController::OpenFile()
@@ -245,80 +214,24 @@ void CController::OpenFile()
 
 void CController::OpenDayFile(bool inCreateFailureRaises)
 {
-    std::memset(mPreviousScans, 0, sizeof mPreviousScans);
-    mPreviousScanSlot = kLastPreviousScanSlot;
-    mPrimaryCount = 0;
-    mSecondaryCount = 0;
+    ForgetReading();
     ForgetFileState();
 
     char name[kFileNameSize];
     GetFileName(name);
-
     char path[kPathSize] = {};
-    bool isPathUsable = false;
     // Why the day's file could not be had, for the operator.
     std::string reason;
-    if (mDataFolderOverride[0] != '\0')
-    {
-        // a folder of its own: the default folder is not made for nothing
-        isPathUsable = JoinPath(mDataFolderOverride, name, path);
-    }
-    else
-    {
-        CFSCPlatform::CreateDefaultDataFolder();
-        const std::uint16_t folderKind = GetFolderKind();
-        FSC_ASSERT_IN_RANGE(folderKind, kFolderKindCirculation, kFolderKindCount - 1);
-
-        Preferences preferences;
-        if (!CPreferencesManager::Load(&preferences))
-        {
-            // The defaults that stand in name no folder of the operator's:
-            // nothing is opened, and the next scan asks again.
-            reason = kPreferencesBusyText;
-        }
-        else
-        {
-            char* folder = preferences.dataFolder[folderKind];
-            // An entry without its terminator is taken as its first 1023 characters.
-            folder[kPathSize - 1] = '\0';
-
-            // A folder too deep for the day's file counts as missing, like a folder that is gone.
-            isPathUsable = CFSCFile(folder).Exists() && JoinPath(folder, name, path);
-            if (!isPathUsable)
-            {
-                std::string folders = "Missing: " + std::string(folder);
-                std::memset(folder, 0, kPathSize);
-                CFSCPlatform::GetDefaultDataFolder(folder, kPathSize);
-                folders += "\nUsed instead: " + std::string(folder);
-                mMainWindow->ShowMessage(kMessageLocationMissing, folders.c_str());
-                CPreferencesManager::Save(&preferences);
-                isPathUsable = JoinPath(folder, name, path);
-            }
-        }
-    }
+    const bool isPathUsable = CDayFileLocator::Locate(mMainWindow, GetFolderKind(),
+                                                      mDataFolderOverride, name, path, reason);
 
     mFile.reset();
     mFile = std::make_unique<CFSCFile>(path, CFSCFile::kRefusesLink);
-
-    // Message 0 names the likeliest cause; the path and the system's reason
-    // after it name the real one (permissions, a missing or read-only
-    // folder, a full disk).
-    const auto reportNotOpened = [this, &path, &reason]()
-    {
-        if (mFile->GetFailureReason()[0] != '\0')
-            reason = mFile->GetFailureReason();
-        const std::string detail = path[0] == '\0' ? reason : std::string(path) + "\n" + reason;
-        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
-        mMainWindow->ShowMessage(kMessageCannotOpen, detail.c_str());
-    };
-
     if (!isPathUsable)
     {
         if (inCreateFailureRaises)
             FSC_ASSERT_TRUE(isPathUsable);
-        if (reason.empty())
-            reason = "the path is too long";
-        reportNotOpened();
+        ReportNotOpened(path, reason.empty() ? "the path is too long" : reason);
         return;
     }
 
@@ -328,70 +241,103 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
     const bool existed = mFile->Exists();
     // Erasing reports a new file it cannot have as a failed erase.
     const bool raises = inCreateFailureRaises && !existed;
-    try
-    {
-        if (!existed)
-            mFile->Create();
-        mFile->Open();
-    }
-    catch (...)
-    {
-        mFile->Close();
-        if (raises)
-            throw;
-        // A folder that cannot be written is a file that cannot be opened:
-        // the operator is told, and the program goes on without a file.
-        reportNotOpened();
-    }
-
-    if (mFile->IsOpen())
-    {
-        try
-        {
-            ReadFile();
-        }
-        catch (const CParseException& exception)
-        {
-            mPrimaryCount = 0;
-            mSecondaryCount = 0;
-            mFile->Close();
-            mMainWindow->ShowFileWarning(kFileWarningCorrupt);
-            mMainWindow->ShowParseError(exception, path);
-        }
-        catch (...)
-        {
-            mPrimaryCount = 0;
-            mSecondaryCount = 0;
-            mFile->Close();
-            if (raises)
-                throw;
-            mMainWindow->ShowFileWarning(kFileWarningNotOpened);
-            mMainWindow->ShowMessage(kMessageCorrupt);
-        }
-    }
-
-    if (mFile->IsOpen())
-    {
-        try
-        {
-            mFile->Seek(kPositionEnd);
-        }
-        catch (...)
-        {
-            // Appending elsewhere than at the end would overwrite scans.
-            mFile->Close();
-            if (raises)
-                throw;
-            reason = "its end could not be found";
-            reportNotOpened();
-        }
-    }
-
-    if (mFile->IsOpen())
+    if (CreateAndOpen(existed, raises, path) && ReReadFile(raises, path) && SeekToEnd(raises, path))
     {
         mMainWindow->ClearFileWarning();
         RecordModeCommand();
     }
+}
+
+bool CController::CreateAndOpen(bool inExisted, bool inRaises, const char* inPath)
+{
+    try
+    {
+        if (!inExisted)
+            mFile->Create();
+        mFile->Open();
+        return true;
+    }
+    catch (...)
+    {
+        // A folder that cannot be written is a file that cannot be opened:
+        // the operator is told, and the program goes on without a file.
+        GiveUpFile(inRaises, inPath, "");
+        return false;
+    }
+}
+
+bool CController::ReReadFile(bool inRaises, const char* inDetail)
+{
+    try
+    {
+        ReadFile();
+        return true;
+    }
+    catch (const CParseException& exception)
+    {
+        ForgetCounts();
+        mFile->Close();
+        mMainWindow->ShowFileWarning(kFileWarningCorrupt);
+        mMainWindow->ShowParseError(exception, inDetail);
+    }
+    catch (...)
+    {
+        ForgetCounts();
+        mFile->Close();
+        if (inRaises)
+            throw;
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageCorrupt);
+    }
+    return false;
+}
+
+bool CController::SeekToEnd(bool inRaises, const char* inPath)
+{
+    try
+    {
+        mFile->Seek(kPositionEnd);
+        return true;
+    }
+    catch (...)
+    {
+        // Appending elsewhere than at the end would overwrite scans.
+        GiveUpFile(inRaises, inPath, "its end could not be found");
+        return false;
+    }
+}
+
+void CController::GiveUpFile(bool inRaises, const char* inPath, const std::string& inReason)
+{
+    mFile->Close();
+    if (inRaises)
+        throw;
+    ReportNotOpened(inPath, inReason);
+}
+
+void CController::ReportNotOpened(const char* inPath, std::string inReason)
+{
+    // Message 0 names the likeliest cause; the path and the system's reason
+    // after it name the real one (permissions, a missing or read-only
+    // folder, a full disk).
+    if (mFile->GetFailureReason()[0] != '\0')
+        inReason = mFile->GetFailureReason();
+    const std::string detail = inPath[0] == '\0' ? inReason : std::string(inPath) + "\n" + inReason;
+    mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+    mMainWindow->ShowMessage(kMessageCannotOpen, detail.c_str());
+}
+
+void CController::ForgetReading()
+{
+    std::memset(mPreviousScans, 0, sizeof mPreviousScans);
+    mPreviousScanSlot = kLastPreviousScanSlot;
+    ForgetCounts();
+}
+
+void CController::ForgetCounts()
+{
+    mPrimaryCount = 0;
+    mSecondaryCount = 0;
 }
 
 void CController::ReopenFile()
@@ -419,8 +365,7 @@ void CController::EraseScans()
     }
     catch (...)
     {
-        mPrimaryCount = 0;
-        mSecondaryCount = 0;
+        ForgetCounts();
         mMainWindow->ShowFileWarning(kFileWarningNotOpened);
         mMainWindow->ShowMessage(kMessageEraseFailed);
     }
@@ -429,15 +374,10 @@ void CController::EraseScans()
 bool CController::CheckFile(const char* inPath)
 {
     FSC_ASSERT_NOT_NULL(inPath);
-
-    std::memset(mPreviousScans, 0, sizeof mPreviousScans);
-    mPreviousScanSlot = kLastPreviousScanSlot;
-    mPrimaryCount = 0;
-    mSecondaryCount = 0;
+    ForgetReading();
 
     mFile.reset();
     mFile = std::make_unique<CFSCFile>(inPath);
-
     try
     {
         mFile->OpenForReading();
@@ -449,26 +389,7 @@ bool CController::CheckFile(const char* inPath)
         return false;
     }
 
-    bool isClean = false;
-    try
-    {
-        ReadFile();
-        isClean = true;
-    }
-    catch (const CParseException& exception)
-    {
-        mPrimaryCount = 0;
-        mSecondaryCount = 0;
-        mMainWindow->ShowFileWarning(kFileWarningCorrupt);
-        mMainWindow->ShowParseError(exception);
-    }
-    catch (...)
-    {
-        mPrimaryCount = 0;
-        mSecondaryCount = 0;
-        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
-        mMainWindow->ShowMessage(kMessageCorrupt);
-    }
+    const bool isClean = ReReadFile(false, nullptr);
     // Closed either way, so that nothing can be appended to a file only checked.
     mFile->Close();
     return isClean;
@@ -536,6 +457,29 @@ const char* CController::GetCommandField(std::uint16_t inIndex)
     return sCommandFields[inIndex].data();
 }
 
+std::uint16_t CController::FindCommand(const char* inEntry)
+{
+    FSC_ASSERT_NOT_NULL(inEntry);
+    for (std::uint16_t command = 0; command < kCommandCount; ++command)
+    {
+        if (IsSameCommand(inEntry, GetCommandField(command)))
+            return command;
+    }
+    return kNone16;
+}
+
+std::uint16_t CController::FindCommandEntry(const char* inEntry, const CommandEntry* inCommands,
+                                            std::uint16_t inCount)
+{
+    FSC_ASSERT_NOT_NULL(inEntry);
+    for (std::uint16_t position = 0; position < inCount; ++position)
+    {
+        if (IsSameCommand(inEntry, GetCommandField(inCommands[position].mCommand)))
+            return position;
+    }
+    return kNone16;
+}
+
 bool CController::IsSameCommand(const char* inEntry, const char* inCommand)
 {
     // Command lines are written in the table's spelling: a re-reading settles
@@ -597,8 +541,9 @@ std::uint16_t CController::GetBarcodeType(const char* inBarcode)
 void CController::MakeFileName(const char* inFileNameBase, char* outName)
 {
     FSC_ASSERT_NOT_NULL(inFileNameBase);
-    // The date, the extension and the terminator take 14 of the 256 characters.
-    const bool fileNameTooLong = std::strlen(inFileNameBase) + 14 > kFileNameSize - 1;
+    // The date and the extension follow the base within the 255 characters.
+    const bool fileNameTooLong =
+        std::strlen(inFileNameBase) + CDayFileLocator::kSuffixLength > kFileNameSize - 1;
     FSC_ASSERT_FALSE(fileNameTooLong);
 
     const CFSCPlatform::Date date = CFSCPlatform::GetLocalDate();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/CReadObserver.h"
@@ -88,6 +89,13 @@ public:
     /// The command's zero-filled field of 51 characters, without a copy.
     static const char* GetCommandField(std::uint16_t inIndex);
     static bool IsSameCommand(const char* inEntry, const char* inCommand);
+    /// The number of the command that inEntry (a zero-filled field of 51
+    /// characters) spells, letter case aside; kNone16 when it is none.
+    static std::uint16_t FindCommand(const char* inEntry);
+    /// The position among inCommands of the command that inEntry spells, as
+    /// FindCommand reads it; kNone16 when it spells none of them.
+    static std::uint16_t FindCommandEntry(const char* inEntry, const CommandEntry* inCommands,
+                                          std::uint16_t inCount);
     static std::uint16_t GetBarcodeType(const char* inBarcode);
     static void MakeFileName(const char* inFileNameBase, char* outName);
     static void ShortenForDisplay(const char* inText, char* outText);
@@ -96,6 +104,10 @@ public:
     std::int32_t mSecondaryCount;
 
 protected:
+    /// The position among the allowed commands of the one that inEntry (a
+    /// zero-filled field of 51 characters) spells, letter case aside; kNone16
+    /// when it spells none of them.
+    std::uint16_t FindAllowedCommand(const char* inEntry);
     void AddPreviousScan(const char* inLine);
     /// Forgets what the last opened file told, before the next one is opened.
     virtual void ForgetFileState() {}
@@ -121,6 +133,23 @@ private:
     /// OpenFile; with inCreateFailureRaises a day's file that cannot be
     /// created raises instead of being reported (erasing reports it itself).
     void OpenDayFile(bool inCreateFailureRaises);
+    // The steps of opening a day's file, each true when the file is still
+    // open after it. A step that fails lets the file go; with inRaises the
+    // failure travels on, otherwise the operator is told.
+    bool CreateAndOpen(bool inExisted, bool inRaises, const char* inPath);
+    /// ReadFile. A line against the rules is a corrupt file, reported with
+    /// inDetail; any other failure is reported as a file not opened.
+    bool ReReadFile(bool inRaises, const char* inDetail);
+    bool SeekToEnd(bool inRaises, const char* inPath);
+    /// Only inside a catch: closes the file, then raises the failure again
+    /// or reports it.
+    void GiveUpFile(bool inRaises, const char* inPath, const std::string& inReason);
+    /// The file warning and message 0 with inPath and the reason, the
+    /// file's own when it has one.
+    void ReportNotOpened(const char* inPath, std::string inReason);
+    /// Empties the display lines and the counters before a file is read.
+    void ForgetReading();
+    void ForgetCounts();
 
     static constexpr char kNoTarget[kEntryFieldSize] = {};
 

@@ -7,6 +7,7 @@
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CParseException.h"
 #include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCScanCharacters.h"
 
 namespace
 {
@@ -17,8 +18,6 @@ constexpr const char* kPrematureEndText = "End of file reached prematurely.";
 
 constexpr unsigned char kCarriageReturn = 13;
 constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kFirstPrintable = 0x20;
-constexpr unsigned char kLastPrintable = 0x7E;
 } // namespace
 
 CFSCLineReader::CFSCLineReader(CFSCFile* inFile)
@@ -94,7 +93,7 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
     const unsigned char* const runLimit =
         static_cast<std::size_t>(end - cursor) > longestRun ? cursor + longestRun : end;
     const unsigned char* runEnd = cursor;
-    while (runEnd < runLimit && *runEnd >= kFirstPrintable && *runEnd <= kLastPrintable)
+    while (runEnd < runLimit && IsScanCharacter(*runEnd))
         ++runEnd;
     const std::uint32_t count = static_cast<std::uint32_t>(runEnd - cursor);
     // the length is tested before the character

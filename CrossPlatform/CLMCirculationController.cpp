@@ -7,53 +7,33 @@
 namespace
 {
 
+using namespace FSCParseCells;
+
 // Position = mode.
 const CommandEntry kCommands[] = {
     {4, kFunctionLibraryCirculation, kModeCheckIn},  // "%C127L"
     {0, kFunctionLibraryCirculation, kModeCheckOut}, // "%C123H"
 };
 
-// Parse states: 0 start of file; 1 checking in; 2 checking out, a patron is
-// due; 3 a patron was read; 4 a copy was checked in; 5 a copy was checked
-// out; 6 error (every rule leading there raises).
-const CParseRule kRules[] = {
-    {0, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {0, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
-    {0, kTokenPatron, 6, kActionExpectCommand},
-    {0, kTokenCopy, 6, kActionExpectCommand},
-    {0, kTokenTextbook, 6, kActionExpectCommand},
-    {0, kTokenBarcode, 6, kActionExpectCommand},
-    {1, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {1, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
-    {1, kTokenPatron, 6, kActionExpectMaterial},
-    {1, kTokenCopy, 4, kActionCheckIn},
-    {1, kTokenTextbook, 6, kActionExpectMaterial},
-    {1, kTokenBarcode, 4, kActionCheckIn},
-    {2, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {2, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
-    {2, kTokenPatron, 3, kActionTarget},
-    {2, kTokenCopy, 6, kActionExpectTarget},
-    {2, kTokenTextbook, 6, kActionExpectTarget},
-    {2, kTokenBarcode, 3, kActionTarget},
-    {3, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {3, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
-    {3, kTokenPatron, 6, kActionExpectMaterial},
-    {3, kTokenCopy, 5, kActionCheckOut},
-    {3, kTokenTextbook, 6, kActionExpectMaterial},
-    {3, kTokenBarcode, 5, kActionCheckOut},
-    {4, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {4, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
-    {4, kTokenPatron, 6, kActionExpectMaterial},
-    {4, kTokenCopy, 4, kActionCheckIn},
-    {4, kTokenTextbook, 6, kActionExpectMaterial},
-    {4, kTokenBarcode, 4, kActionCheckIn},
-    {5, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {5, kTokenCheckOutCommand, 2, kActionCheckOutCommand},
-    {5, kTokenPatron, 6, kActionExpectMaterial},
-    {5, kTokenCopy, 5, kActionCheckOut},
-    {5, kTokenTextbook, 6, kActionExpectMaterial},
-    {5, kTokenBarcode, 5, kActionCheckOut},
+// Re-reading: a line of the column's token, read in the row's parse state,
+// moves to the cell's next state and performs its action.
+// clang-format off
+constexpr CCirculationGrammar kGrammar = {
+    {
+        //                 check-in    check-out    patron           copy             textbook         barcode
+        /* start       */ {kInCommand, kOutCommand, kExpectCommand,  kExpectCommand,  kExpectCommand,  kExpectCommand},
+        /* checking in */ {kInCommand, kOutCommand, kExpectMaterial, kCheckIn,        kExpectMaterial, kCheckIn},
+        /* target due  */ {kInCommand, kOutCommand, kTarget,         kExpectTarget,   kExpectTarget,   kTarget},
+        /* target read */ {kInCommand, kOutCommand, kExpectMaterial, kCheckOut,       kExpectMaterial, kCheckOut},
+        /* checked in  */ {kInCommand, kOutCommand, kExpectMaterial, kCheckIn,        kExpectMaterial, kCheckIn},
+        /* checked out */ {kInCommand, kOutCommand, kExpectMaterial, kCheckOut,       kExpectMaterial, kCheckOut},
+    },
+    {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
+    "Command",
+    "Patron or Command",
+    "Copy or Command",
 };
+// clang-format on
 
 const CCirculationTables kTables = {
     kCommands,
@@ -87,12 +67,7 @@ const CCirculationTables kTables = {
          "Patron %s scanned",
          "Copy %s checked out to %s"},
     },
-    {kRules,
-     std::size(kRules),
-     {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
-     "Command",
-     "Patron or Command",
-     "Copy or Command"},
+    kGrammar,
 };
 
 } // namespace

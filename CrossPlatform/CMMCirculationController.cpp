@@ -7,30 +7,33 @@
 namespace
 {
 
+using namespace FSCParseCells;
+
 // Position = mode.
 const CommandEntry kCommands[] = {
     {10, kFunctionMediaCirculation, kModeCheckIn}, // "%C118S"
 };
 
-// Parse states: 0 start of file; 1 checking in; 4 a copy was checked in;
-// 6 error (every rule leading there raises). No line is a check-out command.
-const CParseRule kRules[] = {
-    {0, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {0, kTokenPatron, 6, kActionExpectCommand},
-    {0, kTokenCopy, 6, kActionExpectCommand},
-    {0, kTokenTextbook, 6, kActionExpectCommand},
-    {0, kTokenBarcode, 6, kActionExpectCommand},
-    {1, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {1, kTokenPatron, 6, kActionExpectMaterial},
-    {1, kTokenCopy, 4, kActionCheckIn},
-    {1, kTokenTextbook, 6, kActionExpectMaterial},
-    {1, kTokenBarcode, 4, kActionCheckIn},
-    {4, kTokenCheckInCommand, 1, kActionCheckInCommand},
-    {4, kTokenPatron, 6, kActionExpectMaterial},
-    {4, kTokenCopy, 4, kActionCheckIn},
-    {4, kTokenTextbook, 6, kActionExpectMaterial},
-    {4, kTokenBarcode, 4, kActionCheckIn},
+// Re-reading: a line of the column's token, read in the row's parse state,
+// moves to the cell's next state and performs its action. No line is a
+// check-out command here, and no state but these three is reached.
+// clang-format off
+constexpr CCirculationGrammar kGrammar = {
+    {
+        //                 check-in    check-out    patron           copy             textbook         barcode
+        /* start       */ {kInCommand, kNoRule,     kExpectCommand,  kExpectCommand,  kExpectCommand,  kExpectCommand},
+        /* checking in */ {kInCommand, kNoRule,     kExpectMaterial, kCheckIn,        kExpectMaterial, kCheckIn},
+        /* target due  */ {kNoRule,    kNoRule,     kNoRule,         kNoRule,         kNoRule,         kNoRule},
+        /* target read */ {kNoRule,    kNoRule,     kNoRule,         kNoRule,         kNoRule,         kNoRule},
+        /* checked in  */ {kInCommand, kNoRule,     kExpectMaterial, kCheckIn,        kExpectMaterial, kCheckIn},
+        /* checked out */ {kNoRule,    kNoRule,     kNoRule,         kNoRule,         kNoRule,         kNoRule},
+    },
+    {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
+    "Command",
+    "Copy or Command",
+    "Copy or Command",
 };
+// clang-format on
 
 const CCirculationTables kTables = {
     kCommands,
@@ -63,12 +66,7 @@ const CCirculationTables kTables = {
          "",
          ""},
     },
-    {kRules,
-     std::size(kRules),
-     {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
-     "Command",
-     "Copy or Command",
-     "Copy or Command"},
+    kGrammar,
 };
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "Windows/CFileLocationsDlg.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,9 +10,9 @@
 #include <QPushButton>
 
 #include "CrossPlatform/CController.h"
+#include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCPlatform.h"
-#include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CMessageBoxes.h"
@@ -84,9 +83,6 @@ constexpr CRect16 kSaveRect = {245, 108, 50, 14};
 constexpr const char* kFolderTooDeepText =
     "The chosen folder cannot hold the data files because its path is too long.\n"
     "Please choose a folder with a shorter path.";
-
-// "YYYY-MM-DD.txt" behind the file name base
-constexpr std::size_t kDayFileNameSuffixLength = 14;
 
 const CFolderRow& GetRow(std::uint16_t inFolderKind)
 {
@@ -205,11 +201,7 @@ bool CFileLocationsDlg::ValidateFolders()
 
 std::size_t CFileLocationsDlg::GetMaxFolderLength()
 {
-    std::size_t longestBase = 0;
-    for (std::uint16_t function = 0; function < kFunctionCount; ++function)
-        longestBase =
-            std::max(longestBase, std::strlen(CFunctionTable::Get(function).mFileNameBase));
-    return kPathSize - 1 - longestBase - kDayFileNameSuffixLength;
+    return CDayFileLocator::GetMaxFolderLength(CDayFileLocator::GetLongestNameLength());
 }
 
 bool CFileLocationsDlg::BrowseForFolder(QWidget* inOwner, const QString& inTitle, char* outFolder,
@@ -227,7 +219,7 @@ bool CFileLocationsDlg::BrowseForFolder(QWidget* inOwner, const QString& inTitle
         folder.append('/');
     // A folder that cannot hold the day's files is not stored: cut short, it
     // would name another folder.
-    if (static_cast<std::size_t>(folder.size()) > GetMaxFolderLength())
+    if (CDayFileLocator::IsTooDeep(folder.constData(), CDayFileLocator::GetLongestNameLength()))
     {
         CMessageBoxes::Warning(inOwner, QString::fromLatin1(kFolderTooDeepText));
         return false;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QValidator>
 
+#include "CrossPlatform/FSCScanCharacters.h"
 #include "CrossPlatform/FSCTypes.h"
 
 namespace
@@ -87,7 +88,7 @@ CScanEntryEdit::CScanEntryEdit(QWidget* inParent) : QLineEdit(inParent)
 
 bool CScanEntryEdit::IsAllowed(QChar inCharacter)
 {
-    return inCharacter.unicode() >= 32 && inCharacter.unicode() <= 126;
+    return IsScanCharacter(inCharacter.unicode());
 }
 
 bool CScanEntryEdit::IsTyping(const QKeyEvent& inEvent)

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -12,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "CrossPlatform/CController.h"
+#include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CFSCException.h"
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCLineReader.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CFSCSystemCalls.h"
+#include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/CParseException.h"
 #include "CrossPlatform/FSCTypes.h"
@@ -685,6 +688,45 @@ TEST_F(ControllerTest, AGivenDataFolderLeavesThePreferencesAlone)
 
     const std::string tooLong(kPathSize, 'a');
     EXPECT_THROW(elsewhere.SetDataFolder(tooLong.c_str()), CFSCException);
+}
+
+TEST_F(ControllerTest, EveryFunctionsDayFileFitsAGivenFolderExactlyAsDeepAsTheLocatorAllows)
+{
+    // What a caller checks a given folder with, and what opening finds, agree
+    // for every function: the deepest folder allowed holds the day's file
+    // under a path of 1023 characters, one character more holds none.
+    for (std::uint16_t function = 0; function < kFunctionCount; ++function)
+    {
+        SCOPED_TRACE(CFunctionTable::Get(function).mName);
+        const std::size_t nameLength = CDayFileLocator::GetNameLength(function);
+        const std::size_t deepest = CDayFileLocator::GetMaxFolderLength(nameLength);
+        const std::string fits = MakeFolderOfLength(deepest, 'f');
+        const std::string tooDeep = MakeFolderOfLength(deepest + 1, 'd');
+        EXPECT_FALSE(CDayFileLocator::IsTooDeep(fits.c_str(), nameLength));
+        // the separator a folder lacks is counted
+        const std::string withoutSeparator = fits.substr(0, deepest - 1);
+        EXPECT_FALSE(CDayFileLocator::IsTooDeep(withoutSeparator.c_str(), nameLength));
+        EXPECT_TRUE(CDayFileLocator::IsTooDeep((withoutSeparator + "x").c_str(), nameLength));
+        EXPECT_TRUE(CDayFileLocator::IsTooDeep(tooDeep.c_str(), nameLength));
+
+        mWindow.SetFunction(function, kModeCheckIn);
+        std::unique_ptr<CController> controller =
+            CFunctionTable::CreateController(function, mWindow.GetGlue());
+        mWindow.SetController(controller.get());
+        controller->SetDataFolder(fits.c_str());
+        controller->OpenFile();
+        EXPECT_TRUE(controller->IsFileOpen());
+        EXPECT_EQ(std::strlen(controller->GetFilePath()), kPathSize - 1);
+        EXPECT_EQ(std::string(controller->GetFilePath()).rfind(fits, 0), 0u);
+
+        mWindow.ClearEvents();
+        controller->SetDataFolder(tooDeep.c_str());
+        controller->OpenFile();
+        EXPECT_FALSE(controller->IsFileOpen());
+        EXPECT_EQ(mWindow.Events(), (Events{"FileWarning 0", "Message 0"}));
+        EXPECT_EQ(mWindow.LastDetail(), "the path is too long");
+        mWindow.SetController(nullptr);
+    }
 }
 
 TEST_F(ControllerTest, ErasingLeavesAnEmptyFileWithOnlyTheModesCommand)

@@ -183,24 +183,30 @@ TEST_F(ReadingTest, ALineOutOfOrderNamesWhatWasExpectedAndFound)
 
 TEST_F(ReadingTest, AGrammarThatFailsItsOwnChecksMakesTheFileCorrupt)
 {
-    // only the start of a file has rules; an action nobody knows
-    static const CParseRule kStartOnly[] = {{0, kTokenCheckInCommand, 1, kActionCheckInCommand}};
-    static const CParseRule kUnknownAction[] = {{0, kTokenCheckInCommand, 1, 9}};
-    // a rule without action: the line is taken and shows nothing
-    static const CParseRule kSilent[] = {{0, kTokenCheckInCommand, 1, kActionNone},
-                                         {1, kTokenBarcode, 1, kActionCheckIn}};
-    const auto grammar = [](const CParseRule* inRules, std::size_t inCount)
+    const auto emptied = []
     {
         CCirculationGrammar result = CTestCirculationController::LibraryLikeGrammar();
-        result.mRules = inRules;
-        result.mRuleCount = inCount;
+        for (auto& row : result.mTable)
+        {
+            for (CParseCell& cell : row)
+                cell = FSCParseCells::kNoRule;
+        }
         return result;
     };
-    const CCirculationGrammar startOnly = grammar(kStartOnly, 1);
-    const CCirculationGrammar unknownAction = grammar(kUnknownAction, 1);
-    const CCirculationGrammar silent = grammar(kSilent, 2);
+    // only the start of a file has cells; an action nobody knows; a state
+    // beyond the table's rows
+    CCirculationGrammar startOnly = emptied();
+    startOnly.mTable[kParseStateStart][kTokenCheckInCommand] = FSCParseCells::kInCommand;
+    CCirculationGrammar unknownAction = emptied();
+    unknownAction.mTable[kParseStateStart][kTokenCheckInCommand] = {kParseStateCheckingIn, 9};
+    CCirculationGrammar beyondTheRows = emptied();
+    beyondTheRows.mTable[kParseStateStart][kTokenCheckInCommand] = {kParseStateError, kActionNone};
+    // a cell without action: the line is taken and shows nothing
+    CCirculationGrammar silent = emptied();
+    silent.mTable[kParseStateStart][kTokenCheckInCommand] = {kParseStateCheckingIn, kActionNone};
+    silent.mTable[kParseStateCheckingIn][kTokenBarcode] = FSCParseCells::kCheckIn;
 
-    for (const CCirculationGrammar* broken : {&startOnly, &unknownAction})
+    for (const CCirculationGrammar* broken : {&startOnly, &unknownAction, &beyondTheRows})
     {
         auto controller =
             Open<CTestCirculationController>(CirculationFile(), "%C127L\r\n7\r\n", *broken);

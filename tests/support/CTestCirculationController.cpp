@@ -16,32 +16,26 @@ const CommandEntry kCommands[] = {
     {1, 0, kModeCheckOutAlternate}, // "%C124I"
 };
 
-constexpr std::uint16_t C = kTokenCheckInCommand;
-constexpr std::uint16_t O = kTokenCheckOutCommand;
-constexpr std::uint16_t P = kTokenPatron;
-constexpr std::uint16_t T = kTokenCopy;
-constexpr std::uint16_t X = kTokenTextbook;
-constexpr std::uint16_t B = kTokenBarcode;
+using namespace FSCParseCells;
 
-// States: 0 start, 1 checking in, 2 target due, 3 target read, 4 copy in,
-// 5 copy out, 6 error.
-const CParseRule kLibraryLikeRules[] = {
-    {0, C, 1, 1}, {0, O, 2, 2}, {0, P, 6, 6}, {0, T, 6, 6}, {0, X, 6, 6}, {0, B, 6, 6},
-    {1, C, 1, 1}, {1, O, 2, 2}, {1, P, 6, 8}, {1, T, 4, 4}, {1, X, 6, 8}, {1, B, 4, 4},
-    {2, C, 1, 1}, {2, O, 2, 2}, {2, P, 3, 3}, {2, T, 6, 7}, {2, X, 6, 7}, {2, B, 3, 3},
-    {3, C, 1, 1}, {3, O, 2, 2}, {3, P, 6, 8}, {3, T, 5, 5}, {3, X, 6, 8}, {3, B, 5, 5},
-    {4, C, 1, 1}, {4, O, 2, 2}, {4, P, 6, 8}, {4, T, 4, 4}, {4, X, 6, 8}, {4, B, 4, 4},
-    {5, C, 1, 1}, {5, O, 2, 2}, {5, P, 6, 8}, {5, T, 5, 5}, {5, X, 6, 8}, {5, B, 5, 5},
-};
-
-const CCirculationGrammar kLibraryLikeGrammar = {
-    kLibraryLikeRules,
-    sizeof kLibraryLikeRules / sizeof kLibraryLikeRules[0],
+// The grammar of library circulation.
+// clang-format off
+constexpr CCirculationGrammar kLibraryLikeGrammar = {
+    {
+        //                 check-in    check-out    patron           copy             textbook         barcode
+        /* start       */ {kInCommand, kOutCommand, kExpectCommand,  kExpectCommand,  kExpectCommand,  kExpectCommand},
+        /* checking in */ {kInCommand, kOutCommand, kExpectMaterial, kCheckIn,        kExpectMaterial, kCheckIn},
+        /* target due  */ {kInCommand, kOutCommand, kTarget,         kExpectTarget,   kExpectTarget,   kTarget},
+        /* target read */ {kInCommand, kOutCommand, kExpectMaterial, kCheckOut,       kExpectMaterial, kCheckOut},
+        /* checked in  */ {kInCommand, kOutCommand, kExpectMaterial, kCheckIn,        kExpectMaterial, kCheckIn},
+        /* checked out */ {kInCommand, kOutCommand, kExpectMaterial, kCheckOut,       kExpectMaterial, kCheckOut},
+    },
     {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
     "Command",
     "Patron or Command",
     "Copy or Command",
 };
+// clang-format on
 
 // A display line, cut at its 59 characters.
 void FormatLine(char* outLine, const char* inFormat, ...)

@@ -19,7 +19,7 @@ class CTestCirculationController : public CCirculationController
 public:
     CTestCirculationController(CMainWindowGlue* inMainWindow, const CCirculationGrammar& inGrammar);
 
-    /// Rules of library circulation, with the two check-out modes as one.
+    /// The grammar of library circulation, with the two check-out modes as one.
     static const CCirculationGrammar& LibraryLikeGrammar();
 
     void GetFileName(char* outName) override;
