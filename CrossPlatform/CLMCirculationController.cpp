@@ -56,43 +56,45 @@ const CParseRule kRules[] = {
 };
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: copies.
-        {true,
-         false,
-         false,
-         {{false, true, false}, {false, true, false}},
-         {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
-         "Ready to check in",
-         "Copy %s checked in",
-         "Copy %s checked in"},
-        // Check out: a patron, then copies; another patron starts the next check-out.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, true, false}},
-         {kEntryWarningPatronOrCommand, kEntryWarningCopyOrCommand},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Copy %s checked out to %s"},
-        // No alternate check-out; its lines read as check-out lines.
-        {false,
-         false,
-         false,
-         {{true, true, true}, {true, true, true}},
-         {kEntryWarningBlank, kEntryWarningBlank},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Copy %s checked out to %s"},
-    },
-    {kRules,
-     std::size(kRules),
-     {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
-     "Command",
-     "Patron or Command",
-     "Copy or Command"},
+    .mFunction = kFunctionLibraryCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            // Check in: copies.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{false, true, false}, {false, true, false}},
+                .mWarnings = {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
+                .mCommandText = "Ready to check in",
+                .mTargetFormat = "Copy %s checked in",
+                .mMaterialFormat = "Copy %s checked in",
+            },
+            // Check out: a patron, then copies; another patron starts the next check-out.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, true, false}},
+                .mWarnings = {kEntryWarningPatronOrCommand, kEntryWarningCopyOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Copy %s checked out to %s",
+            },
+            // No alternate check-out; its lines read as check-out lines.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{true, true, true}, {true, true, true}},
+                .mWarnings = {kEntryWarningBlank, kEntryWarningBlank},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Copy %s checked out to %s",
+            },
+        },
+    .mGrammar = {kRules,
+                 std::size(kRules),
+                 {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
+                 "Command",
+                 "Patron or Command",
+                 "Copy or Command"},
 };
 
 } // namespace

@@ -33,42 +33,30 @@ const CParseRule kRules[] = {
 };
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: copies.
-        {true,
-         false,
-         false,
-         {{false, true, false}, {false, true, false}},
-         {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
-         "Ready to check in",
-         "Copy %s checked in",
-         "Copy %s checked in"},
-        // No check-out modes.
-        {false,
-         false,
-         false,
-         {{true, true, true}, {true, true, true}},
-         {kEntryWarningBlank, kEntryWarningBlank},
-         "",
-         "",
-         ""},
-        {false,
-         false,
-         false,
-         {{true, true, true}, {true, true, true}},
-         {kEntryWarningBlank, kEntryWarningBlank},
-         "",
-         "",
-         ""},
-    },
-    {kRules,
-     std::size(kRules),
-     {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
-     "Command",
-     "Copy or Command",
-     "Copy or Command"},
+    .mFunction = kFunctionMediaCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            // Check in: copies.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{false, true, false}, {false, true, false}},
+                .mWarnings = {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
+                .mCommandText = "Ready to check in",
+                .mTargetFormat = "Copy %s checked in",
+                .mMaterialFormat = "Copy %s checked in",
+            },
+            // No check-out modes.
+            kNoCirculationMode,
+            kNoCirculationMode,
+        },
+    .mGrammar = {kRules,
+                 std::size(kRules),
+                 {"Check In Command", "Check Out Command", "Patron", "Copy", "Textbook", "Barcode"},
+                 "Command",
+                 "Copy or Command",
+                 "Copy or Command"},
 };
 
 } // namespace

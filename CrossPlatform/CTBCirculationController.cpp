@@ -57,43 +57,46 @@ const CParseRule kRules[] = {
 };
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: copies and textbooks.
-        {true,
-         false,
-         false,
-         {{false, true, true}, {false, true, true}},
-         {kEntryWarningTextbookOrCommand, kEntryWarningTextbookOrCommand},
-         "Ready to check in",
-         "Textbook %s checked in",
-         "Textbook %s checked in"},
-        // Check out to a patron, then textbooks; another patron starts the next.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, true, true}},
-         {kEntryWarningPatronOrCommand, kEntryWarningTextbookOrCommand},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Textbook %s checked out to %s"},
-        // Check out to a teacher (scanned with a patron barcode), then textbooks.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, true, true}},
-         {kEntryWarningTeacherOrCommand, kEntryWarningTextbookOrCommand},
-         "Ready to check out",
-         "Teacher %s scanned",
-         "Textbook %s checked out to %s"},
-    },
-    {kRules,
-     std::size(kRules),
-     {"Check In Command", "Check Out Command", "Patron or Teacher", "Copy", "Textbook", "Barcode"},
-     "Command",
-     "Patron, Teacher or Command",
-     "Textbook or Command"},
+    .mFunction = kFunctionTextbookCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            // Check in: copies and textbooks.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{false, true, true}, {false, true, true}},
+                .mWarnings = {kEntryWarningTextbookOrCommand, kEntryWarningTextbookOrCommand},
+                .mCommandText = "Ready to check in",
+                .mTargetFormat = "Textbook %s checked in",
+                .mMaterialFormat = "Textbook %s checked in",
+            },
+            // Check out to a patron, then textbooks; another patron starts the next.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, true, true}},
+                .mWarnings = {kEntryWarningPatronOrCommand, kEntryWarningTextbookOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Textbook %s checked out to %s",
+            },
+            // Check out to a teacher (scanned with a patron barcode), then textbooks.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, true, true}},
+                .mWarnings = {kEntryWarningTeacherOrCommand, kEntryWarningTextbookOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Teacher %s scanned",
+                .mMaterialFormat = "Textbook %s checked out to %s",
+            },
+        },
+    .mGrammar = {kRules,
+                 std::size(kRules),
+                 {"Check In Command", "Check Out Command", "Patron or Teacher", "Copy", "Textbook",
+                  "Barcode"},
+                 "Command",
+                 "Patron, Teacher or Command",
+                 "Textbook or Command"},
 };
 
 } // namespace
