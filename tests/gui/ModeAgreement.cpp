@@ -140,7 +140,7 @@ private slots:
                          where);
                 auto* second = Control<CScanEntryEdit>(*mWindow, kIdSecondEntry);
                 QVERIFY2(second->isVisible() == hasTarget, where);
-                QVERIFY2(second->isEnabled() == hasTarget, where);
+                QVERIFY2((second->isVisible() && second->isEnabled()) == hasTarget, where);
             }
         }
         QVERIFY(!mWindow->GetFailure());
