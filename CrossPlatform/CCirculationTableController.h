@@ -37,6 +37,16 @@ inline constexpr CCirculationMode kNoCirculationMode = {
     .mMaterialFormat = "",
 };
 
+/// Checking in copies, as library and media circulation do.
+inline constexpr CCirculationMode kCopyCheckIn = {
+    .mPatronEndsTarget = false,
+    .mAccepts = {{false, true, false}, {false, true, false}},
+    .mWarnings = {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
+    .mCommandText = "Ready to check in",
+    .mTargetFormat = "Copy %s checked in",
+    .mMaterialFormat = "Copy %s checked in",
+};
+
 /// Everything that tells one circulation function from another.
 struct CCirculationTables
 {

@@ -38,15 +38,7 @@ const CCirculationTables kTables = {
     .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
     .mModes =
         {
-            // Check in: copies.
-            {
-                .mPatronEndsTarget = false,
-                .mAccepts = {{false, true, false}, {false, true, false}},
-                .mWarnings = {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
-                .mCommandText = "Ready to check in",
-                .mTargetFormat = "Copy %s checked in",
-                .mMaterialFormat = "Copy %s checked in",
-            },
+            kCopyCheckIn,
             // No check-out modes.
             kNoCirculationMode,
             kNoCirculationMode,
