@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -105,11 +103,6 @@ const CCirculationTables kTables = {
 CAMCirculationController::CAMCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CAMCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionAssetCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CAMCirculationController::GetTables() const

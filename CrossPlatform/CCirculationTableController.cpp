@@ -13,6 +13,11 @@ CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMain
 {
 }
 
+void CCirculationTableController::GetFileName(char* outName)
+{
+    MakeFileName(CFunctionTable::Get(GetTables().mFunction).mFileNameBase, outName);
+}
+
 const CCirculationMode& CCirculationTableController::GetModeRules(std::uint16_t inMode) const
 {
     if (inMode > kModeCheckOutAlternate)

@@ -69,6 +69,8 @@ class CCirculationTableController : public CCirculationController
 public:
     explicit CCirculationTableController(CMainWindowGlue* inMainWindow);
 
+    /// The day's file of the tables' function.
+    void GetFileName(char* outName) override;
     void FormatPreviousScan(std::uint16_t inMode, std::uint16_t inEntryState,
                             std::uint16_t inEntryType, const char* inEntry, char* outLine) override;
     bool IsValidEntry(const char* inBarcode) override;

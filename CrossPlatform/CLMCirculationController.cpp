@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -94,11 +92,6 @@ const CCirculationTables kTables = {
 CLMCirculationController::CLMCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CLMCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionLibraryCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CLMCirculationController::GetTables() const

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -56,11 +54,6 @@ const CCirculationTables kTables = {
 CMMCirculationController::CMMCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CMMCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionMediaCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CMMCirculationController::GetTables() const

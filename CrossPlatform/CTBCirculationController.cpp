@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -104,11 +102,6 @@ const CCirculationTables kTables = {
 CTBCirculationController::CTBCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CTBCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionTextbookCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CTBCirculationController::GetTables() const

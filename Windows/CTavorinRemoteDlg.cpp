@@ -183,6 +183,14 @@ QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeig
 
 void CTavorinRemoteDlg::CreateControls()
 {
+    CreateControlWidgets();
+    FindNamedControls();
+    DecorateControls();
+    ConnectControls();
+}
+
+void CTavorinRemoteDlg::CreateControlWidgets()
+{
     const auto controls = CWindowResources::GetControls();
     mControls.assign(controls.size(), nullptr);
     mModeButtons = new QButtonGroup(this);
@@ -191,60 +199,9 @@ void CTavorinRemoteDlg::CreateControls()
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
         const CControlTemplate& control = controls[i];
-        const QString text = QString::fromLatin1(control.mText);
         const QRect geometry =
             MapDialogRect(control.mX, control.mY, control.mWidth, control.mHeight);
-        QWidget* widget = nullptr;
-        switch (control.mKind)
-        {
-        case kControlPicture:
-        case kControlIcon:
-        {
-            auto* label = new QLabel(mClientArea);
-            label->setAlignment(Qt::AlignCenter);
-            widget = label;
-            break;
-        }
-        case kControlModeButton:
-        {
-            auto* button = new QPushButton(text, mClientArea);
-            button->setCheckable(true);
-            button->setAutoDefault(false);
-            // keystrokes of the scanner stay in the scan field
-            button->setFocusPolicy(Qt::NoFocus);
-            mModeButtons->addButton(button, control.mId - kIdCheckInButton);
-            widget = button;
-            break;
-        }
-        case kControlRightText:
-        case kControlLeftText:
-        {
-            auto* label = new QLabel(text, mClientArea);
-            // barcodes are shown as typed, never as markup
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(
-                (control.mKind == kControlRightText ? Qt::AlignRight : Qt::AlignLeft) |
-                Qt::AlignVCenter);
-            widget = label;
-            break;
-        }
-        case kControlEntry:
-            widget = new CScanEntryEdit(mClientArea);
-            break;
-        case kControlPushButton:
-        case kControlDefaultButton:
-        {
-            auto* button = new QPushButton(text, mClientArea);
-            button->setAutoDefault(false);
-            widget = button;
-            break;
-        }
-        case kControlGroupBox:
-            widget = new QGroupBox(text, mClientArea);
-            break;
-        default:
-            FSC_FAIL(unknownControlKind);
-        }
+        QWidget* widget = CreateControlWidget(control);
         widget->setObjectName(QString::fromLatin1(control.mObjectName));
         widget->setGeometry(geometry);
         mControls[i] = widget;
@@ -262,7 +219,60 @@ void CTavorinRemoteDlg::CreateControls()
             mPreviousScans[previousScan++] = line;
         }
     }
+}
 
+QWidget* CTavorinRemoteDlg::CreateControlWidget(const CControlTemplate& inControl)
+{
+    const QString text = QString::fromLatin1(inControl.mText);
+    switch (inControl.mKind)
+    {
+    case kControlPicture:
+    case kControlIcon:
+    {
+        auto* label = new QLabel(mClientArea);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    case kControlModeButton:
+    {
+        auto* button = new QPushButton(text, mClientArea);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        // keystrokes of the scanner stay in the scan field
+        button->setFocusPolicy(Qt::NoFocus);
+        mModeButtons->addButton(button, inControl.mId - kIdCheckInButton);
+        return button;
+    }
+    case kControlRightText:
+    case kControlLeftText:
+    {
+        auto* label = new QLabel(text, mClientArea);
+        // barcodes are shown as typed, never as markup
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(
+            (inControl.mKind == kControlRightText ? Qt::AlignRight : Qt::AlignLeft) |
+            Qt::AlignVCenter);
+        return label;
+    }
+    case kControlEntry:
+        return new CScanEntryEdit(mClientArea);
+    case kControlPushButton:
+    case kControlDefaultButton:
+    {
+        auto* button = new QPushButton(text, mClientArea);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case kControlGroupBox:
+        return new QGroupBox(text, mClientArea);
+    default:
+        FSC_FAIL(unknownControlKind);
+        return nullptr;
+    }
+}
+
+void CTavorinRemoteDlg::FindNamedControls()
+{
     mPicture = static_cast<QLabel*>(GetControl(kIdPicture));
     mFirstPrompt = static_cast<QLabel*>(GetControl(kIdFirstPrompt));
     mSecondPrompt = static_cast<QLabel*>(GetControl(kIdSecondPrompt));
@@ -277,7 +287,11 @@ void CTavorinRemoteDlg::CreateControls()
     mPrimaryCounter = static_cast<QLabel*>(GetControl(kIdPrimaryCounter));
     mSecondaryCounter = static_cast<QLabel*>(GetControl(kIdSecondaryCounter));
     mHiddenButton = static_cast<QPushButton*>(GetControl(kIdHiddenButton));
+}
 
+// Pictures, accessible names and the hidden default button.
+void CTavorinRemoteDlg::DecorateControls()
+{
     ShowPicture(CWindowResources::GetUIState(kUIStateLibraryCheckIn).mCells[0].mResource);
     for (QLabel* icon : {mEntryWarningIcon, mFileWarningIcon})
     {
@@ -297,7 +311,10 @@ void CTavorinRemoteDlg::CreateControls()
     GetControl(kIdPreviousScansLabel)->setAccessibleName(QStringLiteral("Previous Scans"));
     mHiddenButton->setDefault(true);
     mHiddenButton->hide();
+}
 
+void CTavorinRemoteDlg::ConnectControls()
+{
     connect(mModeButtons, &QButtonGroup::idClicked, this,
             [this](int inMode)
             { RunGuarded([this, inMode] { SetMode(static_cast<std::uint16_t>(inMode)); }); });

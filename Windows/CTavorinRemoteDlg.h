@@ -104,6 +104,13 @@ private:
     void SetBaseUnits(const QFont& inFont);
     void FitFontToScreen();
     void CreateControls();
+    // The steps of CreateControls: the widgets from the control template,
+    // the members that name them, their decoration, their signals.
+    void CreateControlWidgets();
+    QWidget* CreateControlWidget(const CControlTemplate& inControl);
+    void FindNamedControls();
+    void DecorateControls();
+    void ConnectControls();
     void CreateMenu();
     void OnCommand(const CMenuEntry& inEntry);
     // First start: clears the flag at once so that the welcome is given once.
