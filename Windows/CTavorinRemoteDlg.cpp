@@ -446,25 +446,23 @@ void CTavorinRemoteDlg::SetMode(std::uint16_t inMode)
     FSC_ASSERT_IN_RANGE(inMode, 0, 2);
     FSC_ASSERT_IN_RANGE(mState.GetFunction(), 0, kFunctionCount - 1);
     FSC_ASSERT_NOT_NULL(mController.get());
-    const bool changed =
-        mState.SetMode(inMode,
-                       [this]
-                       {
-                           Preferences preferences;
-                           if (CPreferencesManager::Load(&preferences))
-                           {
-                               preferences.lastMode = mState.GetMode();
-                               CPreferencesManager::Save(&preferences);
-                           }
-                           // Only the functions with modes show another
-                           // layout per mode.
-                           if (CFunctionTable::Get(mState.GetFunction()).GetModeCount() > 1)
-                               SetUIState(GetFunctionUIState());
-                       });
-    if (!changed)
+    if (!mState.SetMode(inMode, [this] { ShowMode(); }))
         return;
     UpdatePreviousScans();
     UpdateCounters();
+}
+
+void CTavorinRemoteDlg::ShowMode()
+{
+    Preferences preferences;
+    if (CPreferencesManager::Load(&preferences))
+    {
+        preferences.lastMode = mState.GetMode();
+        CPreferencesManager::Save(&preferences);
+    }
+    // Only the functions with modes show another layout per mode.
+    if (CFunctionTable::Get(mState.GetFunction()).GetModeCount() > 1)
+        SetUIState(GetFunctionUIState());
 }
 
 std::uint16_t CTavorinRemoteDlg::GetFunctionUIState() const

@@ -119,6 +119,9 @@ private:
     void OnFileLocations();
     void OnEraseScans();
     void OnAbout();
+    // A new mode: stored in the preferences and shown, before the controller
+    // writes its command.
+    void ShowMode();
     // The table's state for the function and mode; a mode the function
     // lacks fails.
     std::uint16_t GetFunctionUIState() const;
