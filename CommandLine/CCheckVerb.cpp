@@ -1,6 +1,7 @@
 #include "CommandLine/CCheckVerb.h"
 
 #include <ostream>
+#include <string_view>
 
 #include "CommandLine/CFileRereading.h"
 #include "CommandLine/CJsonWriter.h"
@@ -88,16 +89,8 @@ int CCheckVerb::CheckFile(const std::string& inPath, std::uint16_t inFunction, b
             .Member("message", message)
             .Key("scans")
             .BeginArray();
-        std::uint16_t slot = controller.GetNewestPreviousScan();
-        for (std::size_t i = 0; i < kPreviousScanCount; ++i)
-        {
-            char scan[kPreviousScanLength];
-            controller.GetPreviousScan(slot, scan);
-            scan[kPreviousScanLength - 1] = '\0';
+        for (std::string_view scan : controller.GetPreviousScans())
             json.String(scan);
-            // the slot after 12 is 0
-            slot = static_cast<std::uint16_t>(slot + 1u < kPreviousScanCount ? slot + 1u : 0u);
-        }
         json.EndArray().EndObject();
         mOut << json.GetText() << '\n';
     }

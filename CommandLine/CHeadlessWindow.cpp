@@ -1,44 +1,36 @@
 #include "CommandLine/CHeadlessWindow.h"
 
-#include "CrossPlatform/CController.h"
 #include "CrossPlatform/CParseException.h"
 #include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTexts.h"
 
-CHeadlessWindow::CHeadlessWindow(std::uint16_t inFunction, std::uint16_t inMode)
-    : mGlue(this), mFunction(inFunction), mMode(inMode)
+CHeadlessWindow::CHeadlessWindow(std::uint16_t inFunction, std::uint16_t inMode) : mGlue(this)
 {
     FSC_ASSERT_IN_RANGE(inFunction, 0, kFunctionCount - 1);
     FSC_ASSERT_IN_RANGE(inMode, 0, 2);
+    mState.Start(inFunction, inMode);
 }
 
 std::uint16_t CHeadlessWindow::GetMode()
 {
-    return mMode;
+    return mState.GetMode();
 }
 
 std::uint16_t CHeadlessWindow::GetEntryState()
 {
-    return mEntryState;
+    return mState.GetEntryState();
 }
 
 void CHeadlessWindow::SetMode(std::uint16_t inMode)
 {
     FSC_ASSERT_IN_RANGE(inMode, 0, 2);
-    if (inMode == mMode)
-        return;
-    mMode = inMode;
-    mEntryState = kEntryStateTarget;
-    FSC_ASSERT_NOT_NULL(mController);
-    mController->RecordModeCommand();
+    mState.SetMode(inMode);
 }
 
 void CHeadlessWindow::SetEntryState(std::uint16_t inEntryState)
 {
     FSC_ASSERT_IN_RANGE(inEntryState, 0, 1);
-    // Only the check-outs with a target have a second field to switch to.
-    if (HasTwoFields())
-        mEntryState = inEntryState;
+    mState.SetEntryState(inEntryState);
 }
 
 void CHeadlessWindow::ShowMessage(std::uint16_t inMessage, const char* inDetail)
@@ -73,8 +65,7 @@ void CHeadlessWindow::StartOver()
 {
     // There are no fields to empty; the entry warning belongs to the entry
     // being handled and stays.
-    FSC_ASSERT_NOT_NULL(mController);
-    mController->ApplyMode();
+    mState.StartOver();
 }
 
 void CHeadlessWindow::Beep()
@@ -93,18 +84,4 @@ std::vector<CHeadlessWindow::Message> CHeadlessWindow::TakeMessages()
     std::vector<Message> messages;
     messages.swap(mMessages);
     return messages;
-}
-
-bool CHeadlessWindow::HasTwoFields() const
-{
-    switch (mFunction)
-    {
-    case kFunctionLibraryCirculation:
-        return mMode == kModeCheckOut;
-    case kFunctionTextbookCirculation:
-    case kFunctionAssetCirculation:
-        return mMode == kModeCheckOut || mMode == kModeCheckOutAlternate;
-    default:
-        return false;
-    }
 }

@@ -6,12 +6,13 @@
 
 #include "CrossPlatform/CMainWindow.h"
 #include "CrossPlatform/CMainWindowGlue.h"
+#include "CrossPlatform/CWindowState.h"
 #include "CrossPlatform/FSCTypes.h"
 
 class CController;
 
 /// The window of the command-line tool. Mode and entry state live in memory
-/// and change as the desktop window changes them; warnings, messages and
+/// and change as the desktop window changes them (CWindowState); warnings, messages and
 /// beeps are kept for the tool to report instead of being shown or sounded.
 class CHeadlessWindow : public CMainWindow
 {
@@ -27,7 +28,7 @@ public:
 
     CMainWindowGlue* GetGlue() { return &mGlue; }
     /// The controller that SetMode and StartOver drive; not owned.
-    void SetController(CController* inController) { mController = inController; }
+    void SetController(CController* inController) { mState.SetController(inController); }
 
     std::uint16_t GetMode() override;
     std::uint16_t GetEntryState() override;
@@ -54,13 +55,8 @@ public:
     std::vector<Message> TakeMessages();
 
 private:
-    bool HasTwoFields() const;
-
     CMainWindowGlue mGlue;
-    CController* mController = nullptr;
-    std::uint16_t mFunction;
-    std::uint16_t mMode;
-    std::uint16_t mEntryState = kEntryStateTarget;
+    CWindowState mState;
     std::uint16_t mEntryWarning = kNone16;
     std::uint16_t mFileWarning = kNone16;
     int mBeepCount = 0;

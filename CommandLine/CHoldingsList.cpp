@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "CrossPlatform/FSCScanCharacters.h"
 #include "CrossPlatform/FSCTypes.h"
 
 namespace
@@ -60,7 +61,7 @@ const char* WhyNeverScanned(const std::string& inBarcode)
         return "is longer than 50 characters, which no scan can be";
     for (const char c : inBarcode)
     {
-        if (c < 0x20 || c > 0x7E)
+        if (!IsScanCharacter(static_cast<unsigned char>(c)))
             return "holds a character that cannot be scanned";
     }
     return nullptr;

@@ -14,7 +14,9 @@
 #include "CommandLine/CScansTool.h"
 #include "CommandLine/FSCToolTexts.h"
 #include "CrossPlatform/CController.h"
+#include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/FSCScanCharacters.h"
 #include "CrossPlatform/FSCTexts.h"
 
 namespace
@@ -75,7 +77,7 @@ std::string Printable(const CBatchReader::Line& inLine)
     for (std::size_t i = 0; i < kept; ++i)
     {
         const unsigned char c = static_cast<unsigned char>(inLine.mText[i]);
-        if (c < 32 || c > 126)
+        if (!IsScanCharacter(c))
         {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
@@ -91,14 +93,7 @@ std::string Printable(const CBatchReader::Line& inLine)
 
 bool IsCommand(const char* inEntry)
 {
-    for (std::uint16_t command = 0; command < kCommandCount; ++command)
-    {
-        char commandString[kEntryFieldSize];
-        CController::GetCommandString(command, commandString);
-        if (CController::IsSameCommand(inEntry, commandString))
-            return true;
-    }
-    return false;
+    return CController::FindCommand(inEntry) != kNone16;
 }
 
 } // namespace
@@ -168,8 +163,7 @@ std::string CImportVerb::TakeFolder(const std::string& inFolder)
         return "--folder \"" + folder + "\" is no folder";
     if (folder.back() != '/')
         folder += '/';
-    // the folder and the day's file name must fit the path field
-    if (folder.size() + kFileNameSize > kPathSize)
+    if (CDayFileLocator::IsTooDeep(folder.c_str(), CDayFileLocator::GetNameLength(mFunction)))
         return "--folder \"" + folder + "\" is too long";
     mFolder = folder;
     return {};

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -37,39 +35,41 @@ constexpr CCirculationGrammar kGrammar = {
 // clang-format on
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: items are plain barcodes.
-        {true,
-         false,
-         false,
-         {{false, false, false}, {false, false, false}},
-         {kEntryWarningItemOrCommand, kEntryWarningItemOrCommand},
-         "Ready to check in",
-         "Item %s checked in",
-         "Item %s checked in"},
-        // Check out to a patron, then items; another patron starts the next.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, false, false}},
-         {kEntryWarningPatronOrCommand, kEntryWarningItemOrCommand},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Item %s checked out to %s"},
-        // Check out to a location, then items. A location cannot be told from an
-        // item, so only the New button or the command starts the next one.
-        {true,
-         true,
-         false,
-         {{false, false, false}, {false, false, false}},
-         {kEntryWarningLocationOrCommand, kEntryWarningItemOrCommand},
-         "Ready to check out",
-         "Location %s scanned",
-         "Item %s checked out to %s"},
-    },
-    kGrammar,
+    .mFunction = kFunctionAssetCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            // Check in: items are plain barcodes.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{false, false, false}, {false, false, false}},
+                .mWarnings = {kEntryWarningItemOrCommand, kEntryWarningItemOrCommand},
+                .mCommandText = "Ready to check in",
+                .mTargetFormat = "Item %s checked in",
+                .mMaterialFormat = "Item %s checked in",
+            },
+            // Check out to a patron, then items; another patron starts the next.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, false, false}},
+                .mWarnings = {kEntryWarningPatronOrCommand, kEntryWarningItemOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Item %s checked out to %s",
+            },
+            // Check out to a location, then items. A location cannot be told from an
+            // item, so only the New button or the command starts the next one.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{false, false, false}, {false, false, false}},
+                .mWarnings = {kEntryWarningLocationOrCommand, kEntryWarningItemOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Location %s scanned",
+                .mMaterialFormat = "Item %s checked out to %s",
+            },
+        },
+    .mGrammar = kGrammar,
 };
 
 } // namespace
@@ -77,11 +77,6 @@ const CCirculationTables kTables = {
 CAMCirculationController::CAMCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CAMCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionAssetCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CAMCirculationController::GetTables() const

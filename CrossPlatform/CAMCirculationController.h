@@ -8,8 +8,6 @@ class CAMCirculationController : public CCirculationTableController
 public:
     explicit CAMCirculationController(CMainWindowGlue* inMainWindow);
 
-    void GetFileName(char* outName) override;
-
 protected:
     const CCirculationTables& GetTables() const override;
 };

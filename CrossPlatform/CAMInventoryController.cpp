@@ -15,7 +15,7 @@ void CAMInventoryController::GetFileName(char* outName)
 
 const CInventoryGroup& CAMInventoryController::GetGroup() const
 {
-    return kInventoryGroups[kInventoryGroupItems];
+    return GetInventoryGroup(kFunctionAssetInventory);
 }
 
 CAMItemsController::CAMItemsController(CMainWindowGlue* inMainWindow)

@@ -3,26 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/FSCAssert.h"
-
-namespace
-{
-
-// A mode the function does not have: every non-empty entry passes, nothing is
-// counted and the display line stays empty.
-const CCirculationMode kNoMode = {
-    false,
-    false,
-    false,
-    {{true, true, true}, {true, true, true}},
-    {kEntryWarningBlank, kEntryWarningBlank},
-    "",
-    "",
-    "",
-};
-
-} // namespace
 
 CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMainWindow)
     : CCirculationController(inMainWindow), mIsModeCommandDue(false), mDueTarget{},
@@ -30,18 +13,35 @@ CCirculationTableController::CCirculationTableController(CMainWindowGlue* inMain
 {
 }
 
+void CCirculationTableController::GetFileName(char* outName)
+{
+    MakeFileName(CFunctionTable::Get(GetTables().mFunction).mFileNameBase, outName);
+}
+
 const CCirculationMode& CCirculationTableController::GetModeRules(std::uint16_t inMode) const
 {
     if (inMode > kModeCheckOutAlternate)
     {
-        return kNoMode;
+        return kNoCirculationMode;
     }
     return GetTables().mModes[inMode];
 }
 
-std::uint16_t CCirculationTableController::GetRulesEntryState(const CCirculationMode& inRules)
+bool CCirculationTableController::IsMode(std::uint16_t inMode) const
 {
-    if (!inRules.mHasTarget)
+    return inMode <= kModeCheckOutAlternate &&
+           CFunctionTable::GetMode(GetTables().mFunction, inMode).mExists;
+}
+
+bool CCirculationTableController::HasTarget(std::uint16_t inMode) const
+{
+    return inMode <= kModeCheckOutAlternate &&
+           CFunctionTable::GetMode(GetTables().mFunction, inMode).mHasTarget;
+}
+
+std::uint16_t CCirculationTableController::GetRulesEntryState()
+{
+    if (!HasTarget(mMainWindow->GetMode()))
     {
         return kEntryStateTarget;
     }
@@ -94,12 +94,12 @@ bool CCirculationTableController::IsValidEntry(const char* inBarcode)
     {
         return true;
     }
-    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
-    if (!rules.mIsMode)
+    const std::uint16_t mode = mMainWindow->GetMode();
+    if (!IsMode(mode))
     {
         return true;
     }
-    return rules.mAccepts[GetRulesEntryState(rules)][barcodeType];
+    return GetModeRules(mode).mAccepts[GetRulesEntryState()][barcodeType];
 }
 
 void CCirculationTableController::ReportInvalidEntry(const char* inBarcode)
@@ -110,18 +110,18 @@ void CCirculationTableController::ReportInvalidEntry(const char* inBarcode)
         mMainWindow->ShowEntryWarning(kEntryWarningBlank);
         return;
     }
-    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
-    if (!rules.mIsMode)
+    const std::uint16_t mode = mMainWindow->GetMode();
+    if (!IsMode(mode))
     {
         FSC_FAIL(unknownMode);
     }
-    mMainWindow->ShowEntryWarning(rules.mWarnings[GetRulesEntryState(rules)]);
+    mMainWindow->ShowEntryWarning(GetModeRules(mode).mWarnings[GetRulesEntryState()]);
 }
 
 void CCirculationTableController::CountEntry()
 {
     const std::uint16_t mode = mMainWindow->GetMode();
-    if (!GetModeRules(mode).mIsMode)
+    if (!IsMode(mode))
     {
         return;
     }
@@ -154,8 +154,10 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         }
         return isWritten;
     }
-    const CCirculationMode& rules = GetModeRules(mMainWindow->GetMode());
-    if (rules.mHasTarget && mMainWindow->GetEntryState() == kEntryStateTarget && IsTargetDue() &&
+    const std::uint16_t mode = mMainWindow->GetMode();
+    const CCirculationMode& rules = GetModeRules(mode);
+    const bool hasTarget = HasTarget(mode);
+    if (hasTarget && mMainWindow->GetEntryState() == kEntryStateTarget && IsTargetDue() &&
         GetBarcodeType(inEntry) == kBarcodeTypeOther &&
         std::strncmp(inEntry, mDueTarget, kEntryFieldSize) != 0)
     {
@@ -175,7 +177,7 @@ bool CCirculationTableController::RecordEntry(std::uint16_t inEntryType, const c
         }
     }
 
-    if (!rules.mHasTarget)
+    if (!hasTarget)
     {
         return CController::RecordEntry(inEntryType, inEntry);
     }
@@ -244,7 +246,7 @@ bool CCirculationTableController::IsTargetDue() const
 void CCirculationTableController::EntryRecorded(std::uint16_t inEntryType, const char* inEntry)
 {
     CController::EntryRecorded(inEntryType, inEntry);
-    if (inEntryType != kEntryTypeBarcode || !GetModeRules(mMainWindow->GetMode()).mHasTarget ||
+    if (inEntryType != kEntryTypeBarcode || !HasTarget(mMainWindow->GetMode()) ||
         mMainWindow->GetEntryState() != kEntryStateTarget)
     {
         return;
@@ -267,8 +269,7 @@ void CCirculationTableController::ExecuteCommand(std::uint16_t inIndex)
         mMainWindow->SetMode(command.mMode);
         return;
     }
-    if (!GetModeRules(command.mMode).mHasTarget ||
-        mMainWindow->GetEntryState() != kEntryStateMaterial)
+    if (!HasTarget(command.mMode) || mMainWindow->GetEntryState() != kEntryStateMaterial)
     {
         return;
     }

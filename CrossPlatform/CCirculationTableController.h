@@ -4,15 +4,12 @@
 
 #include "CrossPlatform/CCirculationController.h"
 
-/// What one mode of a circulation function accepts, says and counts.
+/// What one mode of a circulation function accepts, says and counts. Whether
+/// the function has the mode, and whether it takes a target, is the
+/// catalogue's (CFunctionTable): in a mode the function does not have, every
+/// non-empty entry passes and nothing is counted.
 struct CCirculationMode
 {
-    /// An allowed command selects this mode. In a mode that is not one of the
-    /// function's, every non-empty entry passes and nothing is counted.
-    bool mIsMode;
-    /// Check-out with a target: the patron, teacher or location first, then
-    /// the material, until the target is ended.
-    bool mHasTarget;
     /// A patron barcode scanned while material is expected ends the target and
     /// becomes the next one.
     bool mPatronEndsTarget;
@@ -29,9 +26,32 @@ struct CCirculationMode
     const char* mMaterialFormat;
 };
 
+/// A mode the function does not have: every non-empty entry passes and the
+/// display lines stay empty.
+inline constexpr CCirculationMode kNoCirculationMode = {
+    .mPatronEndsTarget = false,
+    .mAccepts = {{true, true, true}, {true, true, true}},
+    .mWarnings = {kEntryWarningBlank, kEntryWarningBlank},
+    .mCommandText = "",
+    .mTargetFormat = "",
+    .mMaterialFormat = "",
+};
+
+/// Checking in copies, as library and media circulation do.
+inline constexpr CCirculationMode kCopyCheckIn = {
+    .mPatronEndsTarget = false,
+    .mAccepts = {{false, true, false}, {false, true, false}},
+    .mWarnings = {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
+    .mCommandText = "Ready to check in",
+    .mTargetFormat = "Copy %s checked in",
+    .mMaterialFormat = "Copy %s checked in",
+};
+
 /// Everything that tells one circulation function from another.
 struct CCirculationTables
 {
+    /// The function's row in the catalogue holds its modes.
+    std::uint16_t mFunction;
     /// Allowed commands; a command's position is the mode it selects.
     const CommandEntry* mCommands;
     std::uint16_t mCommandCount;
@@ -49,6 +69,8 @@ class CCirculationTableController : public CCirculationController
 public:
     explicit CCirculationTableController(CMainWindowGlue* inMainWindow);
 
+    /// The day's file of the tables' function.
+    void GetFileName(char* outName) override;
     void FormatPreviousScan(std::uint16_t inMode, std::uint16_t inEntryState,
                             std::uint16_t inEntryType, const char* inEntry, char* outLine) override;
     bool IsValidEntry(const char* inBarcode) override;
@@ -76,9 +98,13 @@ protected:
 
 private:
     const CCirculationMode& GetModeRules(std::uint16_t inMode) const;
-    /// The entry state that selects a mode's validity and warning: the
-    /// window's in a mode with a target, otherwise the target state.
-    std::uint16_t GetRulesEntryState(const CCirculationMode& inRules);
+    /// The function has inMode; false for a number that is no mode.
+    bool IsMode(std::uint16_t inMode) const;
+    /// inMode takes a target first; false for a number that is no mode.
+    bool HasTarget(std::uint16_t inMode) const;
+    /// The entry state that selects the window's mode's validity and warning:
+    /// the window's in a mode with a target, otherwise the target state.
+    std::uint16_t GetRulesEntryState();
     /// The mode of the allowed command that inLine spells, or kNone16.
     std::uint16_t FindCommandMode(const char* inLine);
     /// A barcode in the target state; one not written is due.

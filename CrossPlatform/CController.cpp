@@ -429,6 +429,19 @@ void CController::GetPreviousScan(std::uint16_t inIndex, char* outLine) const
     std::memcpy(outLine, mPreviousScans[inIndex], kPreviousScanLength);
 }
 
+std::array<std::string_view, kPreviousScanCount> CController::GetPreviousScans() const
+{
+    std::array<std::string_view, kPreviousScanCount> lines;
+    std::uint16_t slot = GetNewestPreviousScan();
+    for (std::string_view& line : lines)
+    {
+        line = std::string_view(mPreviousScans[slot],
+                                strnlen(mPreviousScans[slot], kPreviousScanLength));
+        slot = slot == kLastPreviousScanSlot ? 0 : static_cast<std::uint16_t>(slot + 1);
+    }
+    return lines;
+}
+
 void CController::AddPreviousScan(const char* inLine)
 {
     std::memcpy(mPreviousScans[mPreviousScanSlot], inLine, kPreviousScanLength);

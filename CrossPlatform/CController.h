@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/CReadObserver.h"
@@ -84,6 +86,9 @@ public:
     virtual bool IsTargetDue() const { return false; }
     std::uint16_t GetNewestPreviousScan() const;
     void GetPreviousScan(std::uint16_t inIndex, char* outLine) const;
+    /// The thirteen display lines, newest first, the empty ones included: the
+    /// ring as the window shows it. Each views the ring, until its next change.
+    std::array<std::string_view, kPreviousScanCount> GetPreviousScans() const;
 
     static void GetCommandString(std::uint16_t inIndex, char* outCommand);
     /// The command's zero-filled field of 51 characters, without a copy.

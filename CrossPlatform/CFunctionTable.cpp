@@ -1,9 +1,11 @@
 #include "CrossPlatform/CFunctionTable.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "CrossPlatform/CAMCirculationController.h"
 #include "CrossPlatform/CAMInventoryController.h"
+#include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CLMCirculationController.h"
 #include "CrossPlatform/CLMInventoryController.h"
 #include "CrossPlatform/CMMCirculationController.h"
@@ -12,6 +14,7 @@
 #include "CrossPlatform/CTBCirculationController.h"
 #include "CrossPlatform/CTBInventoryController.h"
 #include "CrossPlatform/FSCAssert.h"
+#include "CrossPlatform/FSCInventoryGroups.h"
 
 namespace
 {
@@ -22,51 +25,166 @@ constexpr const char* kCopies = "Copies scanned: %d";
 constexpr const char* kItems = "Items scanned: %d";
 constexpr const char* kPatrons = "Patrons scanned: %d";
 
-// By function number.
-const CFunctionInfo kFunctions[kFunctionCount] = {
-    {kFunctionLibraryCirculation, "library-circulation", "LibraryCirculation",
-     kFolderKindCirculation, 2, kCheckIns, kCheckOuts},
-    {kFunctionLibraryInventory, "library-inventory", "LibraryInventory", kFolderKindInventory, 1,
-     kCopies, nullptr},
-    {kFunctionLibraryCopies, "library-copies", "LibraryCopies", kFolderKindCopies, 1, kCopies,
-     nullptr},
-    {kFunctionTextbookCirculation, "textbook-circulation", "TextbookCirculation",
-     kFolderKindCirculation, 3, kCheckIns, kCheckOuts},
-    {kFunctionTextbookInventory, "textbook-inventory", "TextbookInventory", kFolderKindInventory, 1,
-     kCopies, nullptr},
-    {kFunctionTextbookCopies, "textbook-copies", "TextbookCopies", kFolderKindCopies, 1, kCopies,
-     nullptr},
-    {kFunctionScanPatrons, "patrons", "Patrons", kFolderKindPatrons, 1, kPatrons, nullptr},
-    {kFunctionAssetCirculation, "asset-circulation", "AssetCirculation", kFolderKindCirculation, 3,
-     kCheckIns, kCheckOuts},
-    {kFunctionAssetInventory, "asset-inventory", "AssetInventory", kFolderKindInventory, 1, kItems,
-     nullptr},
-    {kFunctionAssetItems, "asset-items", "AssetItems", kFolderKindCopies, 1, kItems, nullptr},
-    {kFunctionMediaCirculation, "media-circulation", "MediaCirculation", kFolderKindCirculation, 1,
-     kCheckIns, nullptr},
-    {kFunctionMediaInventory, "media-inventory", "MediaInventory", kFolderKindInventory, 1, kCopies,
-     nullptr},
-    {kFunctionMediaCopies, "media-copies", "MediaCopies", kFolderKindCopies, 1, kCopies, nullptr},
-};
-
-using ControllerFactory = std::unique_ptr<CController> (*)(CMainWindowGlue*);
-
 template <class T> std::unique_ptr<CController> Make(CMainWindowGlue* inMainWindow)
 {
     return std::make_unique<T>(inMainWindow);
 }
 
+// The modes' rows: a check-in, a check-out to a patron, the alternate
+// check-out to a teacher or a location, and a mode a function does not have.
+constexpr CModeInfo kCheckIn = {.mExists = true, .mHasTarget = false, .mName = "check-in"};
+constexpr CModeInfo kCheckOut = {.mExists = true, .mHasTarget = true, .mName = "check-out"};
+constexpr CModeInfo kCheckOutToTeacher = {
+    .mExists = true, .mHasTarget = true, .mName = "check-out-to-teacher"};
+constexpr CModeInfo kCheckOutToLocation = {
+    .mExists = true, .mHasTarget = true, .mName = "check-out-to-location"};
+constexpr CModeInfo kNoMode = {.mExists = false, .mHasTarget = false, .mName = nullptr};
+
 // By function number.
-const ControllerFactory kFactories[kFunctionCount] = {
-    &Make<CLMCirculationController>, &Make<CLMInventoryController>,   &Make<CLMCopiesController>,
-    &Make<CTBCirculationController>, &Make<CTBInventoryController>,   &Make<CTBCopiesController>,
-    &Make<CScanPatronsController>,   &Make<CAMCirculationController>, &Make<CAMInventoryController>,
-    &Make<CAMItemsController>,       &Make<CMMCirculationController>, &Make<CMMInventoryController>,
-    &Make<CMMCopiesController>,
+constexpr CFunctionInfo kFunctions[kFunctionCount] = {
+    {.mFunction = kFunctionLibraryCirculation,
+     .mName = "library-circulation",
+     .mFileNameBase = "LibraryCirculation",
+     .mFolderKind = kFolderKindCirculation,
+     .mPrimaryFormat = kCheckIns,
+     .mSecondaryFormat = kCheckOuts,
+     .mFactory = &Make<CLMCirculationController>,
+     .mModes = {kCheckIn, kCheckOut, kNoMode},
+     .mInventoryGroup = kNone16},
+    {.mFunction = kFunctionLibraryInventory,
+     .mName = "library-inventory",
+     .mFileNameBase = "LibraryInventory",
+     .mFolderKind = kFolderKindInventory,
+     .mPrimaryFormat = kCopies,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CLMInventoryController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupCopies},
+    {.mFunction = kFunctionLibraryCopies,
+     .mName = "library-copies",
+     .mFileNameBase = "LibraryCopies",
+     .mFolderKind = kFolderKindCopies,
+     .mPrimaryFormat = kCopies,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CLMCopiesController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupCopies},
+    {.mFunction = kFunctionTextbookCirculation,
+     .mName = "textbook-circulation",
+     .mFileNameBase = "TextbookCirculation",
+     .mFolderKind = kFolderKindCirculation,
+     .mPrimaryFormat = kCheckIns,
+     .mSecondaryFormat = kCheckOuts,
+     .mFactory = &Make<CTBCirculationController>,
+     .mModes = {kCheckIn, kCheckOut, kCheckOutToTeacher},
+     .mInventoryGroup = kNone16},
+    {.mFunction = kFunctionTextbookInventory,
+     .mName = "textbook-inventory",
+     .mFileNameBase = "TextbookInventory",
+     .mFolderKind = kFolderKindInventory,
+     .mPrimaryFormat = kCopies,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CTBInventoryController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupTextbooks},
+    {.mFunction = kFunctionTextbookCopies,
+     .mName = "textbook-copies",
+     .mFileNameBase = "TextbookCopies",
+     .mFolderKind = kFolderKindCopies,
+     .mPrimaryFormat = kCopies,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CTBCopiesController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupTextbooks},
+    {.mFunction = kFunctionScanPatrons,
+     .mName = "patrons",
+     .mFileNameBase = "Patrons",
+     .mFolderKind = kFolderKindPatrons,
+     .mPrimaryFormat = kPatrons,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CScanPatronsController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupPatrons},
+    {.mFunction = kFunctionAssetCirculation,
+     .mName = "asset-circulation",
+     .mFileNameBase = "AssetCirculation",
+     .mFolderKind = kFolderKindCirculation,
+     .mPrimaryFormat = kCheckIns,
+     .mSecondaryFormat = kCheckOuts,
+     .mFactory = &Make<CAMCirculationController>,
+     .mModes = {kCheckIn, kCheckOut, kCheckOutToLocation},
+     .mInventoryGroup = kNone16},
+    {.mFunction = kFunctionAssetInventory,
+     .mName = "asset-inventory",
+     .mFileNameBase = "AssetInventory",
+     .mFolderKind = kFolderKindInventory,
+     .mPrimaryFormat = kItems,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CAMInventoryController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupItems},
+    {.mFunction = kFunctionAssetItems,
+     .mName = "asset-items",
+     .mFileNameBase = "AssetItems",
+     .mFolderKind = kFolderKindCopies,
+     .mPrimaryFormat = kItems,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CAMItemsController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupItems},
+    {.mFunction = kFunctionMediaCirculation,
+     .mName = "media-circulation",
+     .mFileNameBase = "MediaCirculation",
+     .mFolderKind = kFolderKindCirculation,
+     .mPrimaryFormat = kCheckIns,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CMMCirculationController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kNone16},
+    {.mFunction = kFunctionMediaInventory,
+     .mName = "media-inventory",
+     .mFileNameBase = "MediaInventory",
+     .mFolderKind = kFolderKindInventory,
+     .mPrimaryFormat = kCopies,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CMMInventoryController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupCopies},
+    {.mFunction = kFunctionMediaCopies,
+     .mName = "media-copies",
+     .mFileNameBase = "MediaCopies",
+     .mFolderKind = kFolderKindCopies,
+     .mPrimaryFormat = kCopies,
+     .mSecondaryFormat = nullptr,
+     .mFactory = &Make<CMMCopiesController>,
+     .mModes = {kCheckIn, kNoMode, kNoMode},
+     .mInventoryGroup = kInventoryGroupCopies},
 };
+
+// Each row stands at its function's number; a mode has a name exactly when it
+// exists, and the modes a function has come first.
+constexpr bool IsWellFormed()
+{
+    for (std::uint16_t function = 0; function < kFunctionCount; ++function)
+    {
+        const CFunctionInfo& info = kFunctions[function];
+        if (info.mFunction != function || !info.mModes[kModeCheckIn].mExists)
+            return false;
+        for (std::uint16_t mode = kModeCheckIn; mode <= kModeCheckOutAlternate; ++mode)
+        {
+            const CModeInfo& row = info.mModes[mode];
+            if ((row.mName != nullptr) != row.mExists || (row.mHasTarget && !row.mExists) ||
+                (mode > 0 && row.mExists && !info.mModes[mode - 1].mExists))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(IsWellFormed());
 
 // "YYYY-MM-DD.txt": digits where the pattern has D, the rest literally.
 constexpr char kDatePattern[] = "DDDD-DD-DD.txt";
+static_assert(sizeof kDatePattern - 1 == CDayFileLocator::kSuffixLength);
 
 bool IsDatePart(const char* inText)
 {
@@ -82,10 +200,24 @@ bool IsDatePart(const char* inText)
 
 } // namespace
 
+std::uint16_t CFunctionInfo::GetModeCount() const
+{
+    std::uint16_t count = 0;
+    while (count < std::size(mModes) && mModes[count].mExists)
+        ++count;
+    return count;
+}
+
 const CFunctionInfo& CFunctionTable::Get(std::uint16_t inFunction)
 {
     FSC_ASSERT_IN_RANGE(inFunction, 0, kFunctionCount - 1);
     return kFunctions[inFunction];
+}
+
+const CModeInfo& CFunctionTable::GetMode(std::uint16_t inFunction, std::uint16_t inMode)
+{
+    FSC_ASSERT_IN_RANGE(inMode, kModeCheckIn, kModeCheckOutAlternate);
+    return Get(inFunction).mModes[inMode];
 }
 
 bool CFunctionTable::FindByName(const char* inName, std::uint16_t& outFunction)
@@ -125,5 +257,5 @@ std::unique_ptr<CController> CFunctionTable::CreateController(std::uint16_t inFu
 {
     FSC_ASSERT_IN_RANGE(inFunction, 0, kFunctionCount - 1);
     FSC_ASSERT_NOT_NULL(inMainWindow);
-    return kFactories[inFunction](inMainWindow);
+    return kFunctions[inFunction].mFactory(inMainWindow);
 }

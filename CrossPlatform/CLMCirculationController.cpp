@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -36,38 +34,32 @@ constexpr CCirculationGrammar kGrammar = {
 // clang-format on
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: copies.
-        {true,
-         false,
-         false,
-         {{false, true, false}, {false, true, false}},
-         {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
-         "Ready to check in",
-         "Copy %s checked in",
-         "Copy %s checked in"},
-        // Check out: a patron, then copies; another patron starts the next check-out.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, true, false}},
-         {kEntryWarningPatronOrCommand, kEntryWarningCopyOrCommand},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Copy %s checked out to %s"},
-        // No alternate check-out; its lines read as check-out lines.
-        {false,
-         false,
-         false,
-         {{true, true, true}, {true, true, true}},
-         {kEntryWarningBlank, kEntryWarningBlank},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Copy %s checked out to %s"},
-    },
-    kGrammar,
+    .mFunction = kFunctionLibraryCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            kCopyCheckIn,
+            // Check out: a patron, then copies; another patron starts the next check-out.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, true, false}},
+                .mWarnings = {kEntryWarningPatronOrCommand, kEntryWarningCopyOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Copy %s checked out to %s",
+            },
+            // No alternate check-out; its lines read as check-out lines.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{true, true, true}, {true, true, true}},
+                .mWarnings = {kEntryWarningBlank, kEntryWarningBlank},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Copy %s checked out to %s",
+            },
+        },
+    .mGrammar = kGrammar,
 };
 
 } // namespace
@@ -75,11 +67,6 @@ const CCirculationTables kTables = {
 CLMCirculationController::CLMCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CLMCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionLibraryCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CLMCirculationController::GetTables() const

@@ -8,8 +8,6 @@ class CLMCirculationController : public CCirculationTableController
 public:
     explicit CLMCirculationController(CMainWindowGlue* inMainWindow);
 
-    void GetFileName(char* outName) override;
-
 protected:
     const CCirculationTables& GetTables() const override;
 };

@@ -15,7 +15,7 @@ void CLMInventoryController::GetFileName(char* outName)
 
 const CInventoryGroup& CLMInventoryController::GetGroup() const
 {
-    return kInventoryGroups[kInventoryGroupCopies];
+    return GetInventoryGroup(kFunctionLibraryInventory);
 }
 
 CLMCopiesController::CLMCopiesController(CMainWindowGlue* inMainWindow)

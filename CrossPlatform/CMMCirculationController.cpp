@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -36,37 +34,17 @@ constexpr CCirculationGrammar kGrammar = {
 // clang-format on
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: copies.
-        {true,
-         false,
-         false,
-         {{false, true, false}, {false, true, false}},
-         {kEntryWarningCopyOrCommand, kEntryWarningCopyOrCommand},
-         "Ready to check in",
-         "Copy %s checked in",
-         "Copy %s checked in"},
-        // No check-out modes.
-        {false,
-         false,
-         false,
-         {{true, true, true}, {true, true, true}},
-         {kEntryWarningBlank, kEntryWarningBlank},
-         "",
-         "",
-         ""},
-        {false,
-         false,
-         false,
-         {{true, true, true}, {true, true, true}},
-         {kEntryWarningBlank, kEntryWarningBlank},
-         "",
-         "",
-         ""},
-    },
-    kGrammar,
+    .mFunction = kFunctionMediaCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            kCopyCheckIn,
+            // No check-out modes.
+            kNoCirculationMode,
+            kNoCirculationMode,
+        },
+    .mGrammar = kGrammar,
 };
 
 } // namespace
@@ -74,11 +52,6 @@ const CCirculationTables kTables = {
 CMMCirculationController::CMMCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CMMCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionMediaCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CMMCirculationController::GetTables() const

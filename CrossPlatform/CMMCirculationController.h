@@ -8,8 +8,6 @@ class CMMCirculationController : public CCirculationTableController
 public:
     explicit CMMCirculationController(CMainWindowGlue* inMainWindow);
 
-    void GetFileName(char* outName) override;
-
 protected:
     const CCirculationTables& GetTables() const override;
 };

@@ -15,7 +15,7 @@ void CMMInventoryController::GetFileName(char* outName)
 
 const CInventoryGroup& CMMInventoryController::GetGroup() const
 {
-    return kInventoryGroups[kInventoryGroupCopies];
+    return GetInventoryGroup(kFunctionMediaInventory);
 }
 
 CMMCopiesController::CMMCopiesController(CMainWindowGlue* inMainWindow)

@@ -20,5 +20,5 @@ std::uint16_t CScanPatronsController::GetFolderKind()
 
 const CInventoryGroup& CScanPatronsController::GetGroup() const
 {
-    return kInventoryGroups[kInventoryGroupPatrons];
+    return GetInventoryGroup(kFunctionScanPatrons);
 }

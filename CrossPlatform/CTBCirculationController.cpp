@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "CrossPlatform/CFunctionTable.h"
-
 namespace
 {
 
@@ -37,38 +35,40 @@ constexpr CCirculationGrammar kGrammar = {
 // clang-format on
 
 const CCirculationTables kTables = {
-    kCommands,
-    static_cast<std::uint16_t>(std::size(kCommands)),
-    {
-        // Check in: copies and textbooks.
-        {true,
-         false,
-         false,
-         {{false, true, true}, {false, true, true}},
-         {kEntryWarningTextbookOrCommand, kEntryWarningTextbookOrCommand},
-         "Ready to check in",
-         "Textbook %s checked in",
-         "Textbook %s checked in"},
-        // Check out to a patron, then textbooks; another patron starts the next.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, true, true}},
-         {kEntryWarningPatronOrCommand, kEntryWarningTextbookOrCommand},
-         "Ready to check out",
-         "Patron %s scanned",
-         "Textbook %s checked out to %s"},
-        // Check out to a teacher (scanned with a patron barcode), then textbooks.
-        {true,
-         true,
-         true,
-         {{true, false, false}, {true, true, true}},
-         {kEntryWarningTeacherOrCommand, kEntryWarningTextbookOrCommand},
-         "Ready to check out",
-         "Teacher %s scanned",
-         "Textbook %s checked out to %s"},
-    },
-    kGrammar,
+    .mFunction = kFunctionTextbookCirculation,
+    .mCommands = kCommands,
+    .mCommandCount = static_cast<std::uint16_t>(std::size(kCommands)),
+    .mModes =
+        {
+            // Check in: copies and textbooks.
+            {
+                .mPatronEndsTarget = false,
+                .mAccepts = {{false, true, true}, {false, true, true}},
+                .mWarnings = {kEntryWarningTextbookOrCommand, kEntryWarningTextbookOrCommand},
+                .mCommandText = "Ready to check in",
+                .mTargetFormat = "Textbook %s checked in",
+                .mMaterialFormat = "Textbook %s checked in",
+            },
+            // Check out to a patron, then textbooks; another patron starts the next.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, true, true}},
+                .mWarnings = {kEntryWarningPatronOrCommand, kEntryWarningTextbookOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Patron %s scanned",
+                .mMaterialFormat = "Textbook %s checked out to %s",
+            },
+            // Check out to a teacher (scanned with a patron barcode), then textbooks.
+            {
+                .mPatronEndsTarget = true,
+                .mAccepts = {{true, false, false}, {true, true, true}},
+                .mWarnings = {kEntryWarningTeacherOrCommand, kEntryWarningTextbookOrCommand},
+                .mCommandText = "Ready to check out",
+                .mTargetFormat = "Teacher %s scanned",
+                .mMaterialFormat = "Textbook %s checked out to %s",
+            },
+        },
+    .mGrammar = kGrammar,
 };
 
 } // namespace
@@ -76,11 +76,6 @@ const CCirculationTables kTables = {
 CTBCirculationController::CTBCirculationController(CMainWindowGlue* inMainWindow)
     : CCirculationTableController(inMainWindow)
 {
-}
-
-void CTBCirculationController::GetFileName(char* outName)
-{
-    MakeFileName(CFunctionTable::Get(kFunctionTextbookCirculation).mFileNameBase, outName);
 }
 
 const CCirculationTables& CTBCirculationController::GetTables() const

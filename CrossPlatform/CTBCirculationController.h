@@ -8,8 +8,6 @@ class CTBCirculationController : public CCirculationTableController
 public:
     explicit CTBCirculationController(CMainWindowGlue* inMainWindow);
 
-    void GetFileName(char* outName) override;
-
 protected:
     const CCirculationTables& GetTables() const override;
 };

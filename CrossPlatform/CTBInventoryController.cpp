@@ -15,7 +15,7 @@ void CTBInventoryController::GetFileName(char* outName)
 
 const CInventoryGroup& CTBInventoryController::GetGroup() const
 {
-    return kInventoryGroups[kInventoryGroupTextbooks];
+    return GetInventoryGroup(kFunctionTextbookInventory);
 }
 
 CTBCopiesController::CTBCopiesController(CMainWindowGlue* inMainWindow)

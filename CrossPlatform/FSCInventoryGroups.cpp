@@ -1,5 +1,7 @@
 #include "CrossPlatform/FSCInventoryGroups.h"
 
+#include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/FSCAssert.h"
 #include "CrossPlatform/FSCTypes.h"
 
 // Columns by barcode type: patron (P), copy (T), textbook (X), other. A found
@@ -30,3 +32,10 @@ const CInventoryGroup kInventoryGroups[kInventoryGroupCount] = {
      "Patron",
      {nullptr, "Copy", "Textbook", nullptr}},
 };
+
+const CInventoryGroup& GetInventoryGroup(std::uint16_t inFunction)
+{
+    const std::uint16_t group = CFunctionTable::Get(inFunction).mInventoryGroup;
+    FSC_ASSERT_IN_RANGE(group, 0, kInventoryGroupCount - 1);
+    return kInventoryGroups[group];
+}

@@ -14,3 +14,6 @@ constexpr std::uint16_t kInventoryGroupPatrons = 3;   // scan patrons
 constexpr std::uint16_t kInventoryGroupCount = 4;
 
 extern const CInventoryGroup kInventoryGroups[kInventoryGroupCount];
+
+/// The group of a barcode-collecting function, as the catalogue gives it.
+const CInventoryGroup& GetInventoryGroup(std::uint16_t inFunction);

@@ -8,6 +8,7 @@
 #include "CrossPlatform/CFSCException.h"
 #include "CrossPlatform/CFSCFile.h"
 #include "CrossPlatform/CFSCPlatform.h"
+#include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCAssert.h"
 
 namespace
@@ -19,17 +20,6 @@ constexpr std::size_t kOffsetLastFunction = 16;
 constexpr std::size_t kOffsetLastMode = 18;
 constexpr std::size_t kOffsetDataFolders = 20;
 constexpr std::size_t kOffsetReserved2 = 4116;
-
-// The modes each function offers; a stored mode outside them is not used.
-struct FunctionModes
-{
-    std::uint16_t mFunction;
-    std::uint16_t mHighestMode;
-};
-constexpr FunctionModes kRestrictedModes[] = {
-    {kFunctionLibraryCirculation, kModeCheckOut},
-    {kFunctionMediaCirculation, kModeCheckIn},
-};
 
 std::uint16_t ReadLittleEndian16(const unsigned char* inBytes)
 {
@@ -194,12 +184,12 @@ void CPreferencesManager::Validate(Preferences* ioPreferences)
         ioPreferences->lastFunction = kFunctionLibraryCirculation;
     if (ioPreferences->lastMode > kModeCheckOutAlternate)
         ioPreferences->lastMode = kModeCheckIn;
-    // Library circulation has no third mode and media check-in only checks
-    // in: a mode the function lacks would leave the window in no state.
-    for (const FunctionModes& restricted : kRestrictedModes)
-        if (ioPreferences->lastFunction == restricted.mFunction &&
-            ioPreferences->lastMode > restricted.mHighestMode)
-            ioPreferences->lastMode = kModeCheckIn;
+    // A circulation mode the function lacks (library circulation has no third
+    // mode, media check-in only checks in) would leave the window in no
+    // state; the barcode-collecting functions show the same in every mode.
+    const CFunctionInfo& function = CFunctionTable::Get(ioPreferences->lastFunction);
+    if (function.IsCirculation() && !function.mModes[ioPreferences->lastMode].mExists)
+        ioPreferences->lastMode = kModeCheckIn;
 }
 
 void CPreferencesManager::GetFilePath(char* outPath)

@@ -183,6 +183,14 @@ QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeig
 
 void CTavorinRemoteDlg::CreateControls()
 {
+    CreateControlWidgets();
+    FindNamedControls();
+    DecorateControls();
+    ConnectControls();
+}
+
+void CTavorinRemoteDlg::CreateControlWidgets()
+{
     const auto controls = CWindowResources::GetControls();
     mControls.assign(controls.size(), nullptr);
     mModeButtons = new QButtonGroup(this);
@@ -191,60 +199,9 @@ void CTavorinRemoteDlg::CreateControls()
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
         const CControlTemplate& control = controls[i];
-        const QString text = QString::fromLatin1(control.mText);
         const QRect geometry =
             MapDialogRect(control.mX, control.mY, control.mWidth, control.mHeight);
-        QWidget* widget = nullptr;
-        switch (control.mKind)
-        {
-        case kControlPicture:
-        case kControlIcon:
-        {
-            auto* label = new QLabel(mClientArea);
-            label->setAlignment(Qt::AlignCenter);
-            widget = label;
-            break;
-        }
-        case kControlModeButton:
-        {
-            auto* button = new QPushButton(text, mClientArea);
-            button->setCheckable(true);
-            button->setAutoDefault(false);
-            // keystrokes of the scanner stay in the scan field
-            button->setFocusPolicy(Qt::NoFocus);
-            mModeButtons->addButton(button, control.mId - kIdCheckInButton);
-            widget = button;
-            break;
-        }
-        case kControlRightText:
-        case kControlLeftText:
-        {
-            auto* label = new QLabel(text, mClientArea);
-            // barcodes are shown as typed, never as markup
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(
-                (control.mKind == kControlRightText ? Qt::AlignRight : Qt::AlignLeft) |
-                Qt::AlignVCenter);
-            widget = label;
-            break;
-        }
-        case kControlEntry:
-            widget = new CScanEntryEdit(mClientArea);
-            break;
-        case kControlPushButton:
-        case kControlDefaultButton:
-        {
-            auto* button = new QPushButton(text, mClientArea);
-            button->setAutoDefault(false);
-            widget = button;
-            break;
-        }
-        case kControlGroupBox:
-            widget = new QGroupBox(text, mClientArea);
-            break;
-        default:
-            FSC_FAIL(unknownControlKind);
-        }
+        QWidget* widget = CreateControlWidget(control);
         widget->setObjectName(QString::fromLatin1(control.mObjectName));
         widget->setGeometry(geometry);
         mControls[i] = widget;
@@ -262,7 +219,60 @@ void CTavorinRemoteDlg::CreateControls()
             mPreviousScans[previousScan++] = line;
         }
     }
+}
 
+QWidget* CTavorinRemoteDlg::CreateControlWidget(const CControlTemplate& inControl)
+{
+    const QString text = QString::fromLatin1(inControl.mText);
+    switch (inControl.mKind)
+    {
+    case kControlPicture:
+    case kControlIcon:
+    {
+        auto* label = new QLabel(mClientArea);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    case kControlModeButton:
+    {
+        auto* button = new QPushButton(text, mClientArea);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        // keystrokes of the scanner stay in the scan field
+        button->setFocusPolicy(Qt::NoFocus);
+        mModeButtons->addButton(button, inControl.mId - kIdCheckInButton);
+        return button;
+    }
+    case kControlRightText:
+    case kControlLeftText:
+    {
+        auto* label = new QLabel(text, mClientArea);
+        // barcodes are shown as typed, never as markup
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(
+            (inControl.mKind == kControlRightText ? Qt::AlignRight : Qt::AlignLeft) |
+            Qt::AlignVCenter);
+        return label;
+    }
+    case kControlEntry:
+        return new CScanEntryEdit(mClientArea);
+    case kControlPushButton:
+    case kControlDefaultButton:
+    {
+        auto* button = new QPushButton(text, mClientArea);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case kControlGroupBox:
+        return new QGroupBox(text, mClientArea);
+    default:
+        FSC_FAIL(unknownControlKind);
+        return nullptr;
+    }
+}
+
+void CTavorinRemoteDlg::FindNamedControls()
+{
     mPicture = static_cast<QLabel*>(GetControl(kIdPicture));
     mFirstPrompt = static_cast<QLabel*>(GetControl(kIdFirstPrompt));
     mSecondPrompt = static_cast<QLabel*>(GetControl(kIdSecondPrompt));
@@ -277,8 +287,12 @@ void CTavorinRemoteDlg::CreateControls()
     mPrimaryCounter = static_cast<QLabel*>(GetControl(kIdPrimaryCounter));
     mSecondaryCounter = static_cast<QLabel*>(GetControl(kIdSecondaryCounter));
     mHiddenButton = static_cast<QPushButton*>(GetControl(kIdHiddenButton));
+}
 
-    ShowPicture(CWindowResources::GetUIState(0).mCells[0].mResource);
+// Pictures, accessible names and the hidden default button.
+void CTavorinRemoteDlg::DecorateControls()
+{
+    ShowPicture(CWindowResources::GetUIState(kUIStateLibraryCheckIn).mCells[0].mResource);
     for (QLabel* icon : {mEntryWarningIcon, mFileWarningIcon})
     {
         const QSize size = icon->size();
@@ -297,7 +311,10 @@ void CTavorinRemoteDlg::CreateControls()
     GetControl(kIdPreviousScansLabel)->setAccessibleName(QStringLiteral("Previous Scans"));
     mHiddenButton->setDefault(true);
     mHiddenButton->hide();
+}
 
+void CTavorinRemoteDlg::ConnectControls()
+{
     connect(mModeButtons, &QButtonGroup::idClicked, this,
             [this](int inMode)
             { RunGuarded([this, inMode] { SetMode(static_cast<std::uint16_t>(inMode)); }); });
@@ -384,12 +401,12 @@ void CTavorinRemoteDlg::RunFirstRunWelcome(Preferences& ioPreferences)
 
 std::uint16_t CTavorinRemoteDlg::GetMode()
 {
-    return mMode;
+    return mState.GetMode();
 }
 
 std::uint16_t CTavorinRemoteDlg::GetEntryState()
 {
-    return mEntryState;
+    return mState.GetEntryState();
 }
 
 void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMode)
@@ -397,20 +414,17 @@ void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMo
     FSC_ASSERT_IN_RANGE(inFunction, 0, kFunctionCount - 1);
     FSC_ASSERT_IN_RANGE(inMode, 0, 2);
     // The current function again keeps its controller, file and mode.
-    if (inFunction != mFunction)
+    if (inFunction != mState.GetFunction())
     {
-        mFunction = inFunction;
-        mMode = inMode;
-        mEntryState = kEntryStateTarget;
+        mState.Start(inFunction, inMode);
+        mState.SetController(nullptr);
         mController.reset();
 
-        const std::uint16_t uiState = CWindowResources::GetFunctionUIState(mFunction, mMode);
-        if (uiState == kNone16)
-            FSC_FAIL(libraryMaterialCirculationInvalidMode);
-        SetUIState(uiState);
+        SetUIState(GetFunctionUIState());
 
-        mController = CFunctionTable::CreateController(mFunction, mGlue.get());
+        mController = CFunctionTable::CreateController(inFunction, mGlue.get());
         FSC_ASSERT_NOT_NULL(mController.get());
+        mState.SetController(mController.get());
         UpdateDataFileName();
         // No box of the new function's opening shows the old one's scans.
         UpdatePreviousScans();
@@ -422,56 +436,52 @@ void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMo
     Preferences preferences;
     if (!CPreferencesManager::Load(&preferences))
         return;
-    preferences.lastFunction = mFunction;
-    preferences.lastMode = mMode;
+    preferences.lastFunction = mState.GetFunction();
+    preferences.lastMode = mState.GetMode();
     CPreferencesManager::Save(&preferences);
 }
 
 void CTavorinRemoteDlg::SetMode(std::uint16_t inMode)
 {
     FSC_ASSERT_IN_RANGE(inMode, 0, 2);
-    if (inMode == mMode)
-        return;
-    mMode = inMode;
-    Preferences preferences;
-    if (CPreferencesManager::Load(&preferences))
-    {
-        preferences.lastMode = mMode;
-        CPreferencesManager::Save(&preferences);
-    }
-
-    mEntryState = kEntryStateTarget;
-    FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
-    // Only the functions with modes show another layout per mode.
-    if (CFunctionTable::Get(mFunction).mModeCount > 1)
-    {
-        const std::uint16_t uiState = CWindowResources::GetFunctionUIState(mFunction, mMode);
-        if (uiState == kNone16)
-            FSC_FAIL(libraryMaterialCirculationInvalidMode);
-        SetUIState(uiState);
-    }
+    FSC_ASSERT_IN_RANGE(mState.GetFunction(), 0, kFunctionCount - 1);
     FSC_ASSERT_NOT_NULL(mController.get());
-    mController->RecordModeCommand();
+    if (!mState.SetMode(inMode, [this] { ShowMode(); }))
+        return;
     UpdatePreviousScans();
     UpdateCounters();
 }
 
-bool CTavorinRemoteDlg::IsTwoFieldState() const
+void CTavorinRemoteDlg::ShowMode()
 {
-    const std::uint16_t uiState = CWindowResources::GetFunctionUIState(mFunction, mMode);
-    return uiState != kNone16 &&
-           CellOf(CWindowResources::GetUIState(uiState), kIdSecondEntry).mVisible;
+    Preferences preferences;
+    if (CPreferencesManager::Load(&preferences))
+    {
+        preferences.lastMode = mState.GetMode();
+        CPreferencesManager::Save(&preferences);
+    }
+    // Only the functions with modes show another layout per mode.
+    if (CFunctionTable::Get(mState.GetFunction()).GetModeCount() > 1)
+        SetUIState(GetFunctionUIState());
+}
+
+std::uint16_t CTavorinRemoteDlg::GetFunctionUIState() const
+{
+    const std::uint16_t uiState =
+        CWindowResources::GetFunctionUIState(mState.GetFunction(), mState.GetMode());
+    if (uiState == kNone16)
+        FSC_FAIL(libraryMaterialCirculationInvalidMode);
+    return uiState;
 }
 
 void CTavorinRemoteDlg::SetEntryState(std::uint16_t inEntryState)
 {
     FSC_ASSERT_IN_RANGE(inEntryState, 0, 1);
-    FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
-    FSC_ASSERT_IN_RANGE(mMode, 0, 2);
-    if (!IsTwoFieldState() || inEntryState == mEntryState)
+    FSC_ASSERT_IN_RANGE(mState.GetFunction(), 0, kFunctionCount - 1);
+    FSC_ASSERT_IN_RANGE(mState.GetMode(), 0, 2);
+    if (!mState.SetEntryState(inEntryState))
         return;
-    mEntryState = inEntryState;
-    const bool material = mEntryState == kEntryStateMaterial;
+    const bool material = inEntryState == kEntryStateMaterial;
     mFirstPrompt->setEnabled(!material);
     mFirstEntry->setEnabled(!material);
     mSecondPrompt->setEnabled(material);
@@ -631,7 +641,7 @@ void CTavorinRemoteDlg::StartOver()
     mSecondEntry->Empty();
     ClearEntryWarning();
     FSC_ASSERT_NOT_NULL(mController.get());
-    mController->ApplyMode();
+    mState.StartOver();
     UpdatePreviousScans();
     UpdateCounters();
 }
@@ -645,15 +655,10 @@ void CTavorinRemoteDlg::Beep()
 void CTavorinRemoteDlg::UpdatePreviousScans()
 {
     FSC_ASSERT_NOT_NULL(mController.get());
-    std::uint16_t slot = mController->GetNewestPreviousScan();
-    for (QLabel* line : mPreviousScans)
-    {
-        char text[kPreviousScanLength] = {};
-        mController->GetPreviousScan(slot, text);
-        line->setText(QString::fromLatin1(
-            text, static_cast<qsizetype>(strnlen(text, kPreviousScanLength - 1))));
-        slot = slot == kPreviousScanCount - 1 ? 0 : slot + 1;
-    }
+    const auto lines = mController->GetPreviousScans();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        mPreviousScans[i]->setText(
+            QString::fromLatin1(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
 }
 
 void CTavorinRemoteDlg::FormatCounter(QLabel* inCounter, std::uint16_t inFormat,
@@ -775,10 +780,10 @@ void CTavorinRemoteDlg::OnFileLocations()
 
 void CTavorinRemoteDlg::OnEraseScans()
 {
-    FSC_ASSERT_IN_RANGE(mFunction, 0, kFunctionCount - 1);
+    FSC_ASSERT_IN_RANGE(mState.GetFunction(), 0, kFunctionCount - 1);
     const std::uint16_t answer = CMessageBoxes::Question(
         this, QString::fromLatin1(kEraseScansCaption),
-        QString::fromLatin1(kMessageTexts[kMessageEraseConfirmFirst + mFunction]));
+        QString::fromLatin1(kMessageTexts[kMessageEraseConfirmFirst + mState.GetFunction()]));
     if (answer != CMessageBoxes::kAnswerYes || !mController)
         return;
     mController->EraseScans();

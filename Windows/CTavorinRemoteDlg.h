@@ -13,6 +13,7 @@
 
 #include "CrossPlatform/CFSCException.h"
 #include "CrossPlatform/CMainWindow.h"
+#include "CrossPlatform/CWindowState.h"
 #include "CrossPlatform/FSCTypes.h"
 #include "Windows/CWindowResources.h"
 
@@ -84,7 +85,7 @@ public:
 
     CMainWindowGlue* GetGlue() const { return mGlue.get(); }
     CController* GetController() const { return mController.get(); }
-    std::uint16_t GetFunction() const { return mFunction; }
+    std::uint16_t GetFunction() const { return mState.GetFunction(); }
     std::uint16_t GetUIState() const { return mUIState; }
     CScanEntryEdit* GetActiveEntryField() const { return mActiveEntryField; }
     QColor GetStripeColor() const { return mStripeColor; }
@@ -103,6 +104,13 @@ private:
     void SetBaseUnits(const QFont& inFont);
     void FitFontToScreen();
     void CreateControls();
+    // The steps of CreateControls: the widgets from the control template,
+    // the members that name them, their decoration, their signals.
+    void CreateControlWidgets();
+    QWidget* CreateControlWidget(const CControlTemplate& inControl);
+    void FindNamedControls();
+    void DecorateControls();
+    void ConnectControls();
     void CreateMenu();
     void OnCommand(const CMenuEntry& inEntry);
     // First start: clears the flag at once so that the welcome is given once.
@@ -111,7 +119,12 @@ private:
     void OnFileLocations();
     void OnEraseScans();
     void OnAbout();
-    bool IsTwoFieldState() const;
+    // A new mode: stored in the preferences and shown, before the controller
+    // writes its command.
+    void ShowMode();
+    // The table's state for the function and mode; a mode the function
+    // lacks fails.
+    std::uint16_t GetFunctionUIState() const;
     void ShowPicture(std::uint16_t inBitmap);
     void ApplyColorSet(std::uint16_t inColorSet);
     void FormatCounter(QLabel* inCounter, std::uint16_t inFormat, std::int32_t inCount);
@@ -120,9 +133,8 @@ private:
     // Destroyed in reverse: the controller (and its file) before the glue.
     std::unique_ptr<CMainWindowGlue> mGlue;
     std::unique_ptr<CController> mController;
-    std::uint16_t mFunction = kNone16;
-    std::uint16_t mMode = kNone16;
-    std::uint16_t mEntryState = kNone16;
+    // Function, mode and entry state; drives mController.
+    CWindowState mState;
     std::uint16_t mUIState = kNone16;
     // Entry warning icon and text under the first field [0] or the second [1]
     QRect mEntryWarningIconRects[2];

@@ -51,27 +51,27 @@ struct CStringEntry
 // choosers' titles with the File Locations dialog's rows. The "&" marks the
 // Alt mnemonic of a button; the menu bar's F, U and H are not used.
 constexpr CStringEntry kStrings[] = {
-    {107, "Check &In"},
-    {108, "Check &Out"},
-    {109, "Check Out to &Patron"},
-    {110, "Check Out to &Teacher"},
-    {111, "Scan copy:"},
-    {112, "Scan copy to check in:"},
-    {113, "Scan patron:"},
-    {114, "Scan teacher:"},
-    {115, "Previous Scans:"},
-    {116, "&New Patron"},
-    {117, "&New Teacher"},
-    {118, "Checkins: %d"},
-    {119, "Checkouts: %d"},
-    {120, "Copies scanned: %d"},
-    {121, "Patrons scanned: %d"},
-    {137, "Check Out to &Location"},
-    {138, "Scan item to check in:"},
-    {139, "Scan item:"},
-    {140, "Scan location:"},
-    {141, "&New Location"},
-    {142, "Items scanned: %d"},
+    {kStringCheckIn, "Check &In"},
+    {kStringCheckOut, "Check &Out"},
+    {kStringCheckOutToPatron, "Check Out to &Patron"},
+    {kStringCheckOutToTeacher, "Check Out to &Teacher"},
+    {kStringScanCopy, "Scan copy:"},
+    {kStringScanCopyToCheckIn, "Scan copy to check in:"},
+    {kStringScanPatron, "Scan patron:"},
+    {kStringScanTeacher, "Scan teacher:"},
+    {kStringPreviousScans, "Previous Scans:"},
+    {kStringNewPatron, "&New Patron"},
+    {kStringNewTeacher, "&New Teacher"},
+    {kStringCheckIns, "Checkins: %d"},
+    {kStringCheckOuts, "Checkouts: %d"},
+    {kStringCopiesScanned, "Copies scanned: %d"},
+    {kStringPatronsScanned, "Patrons scanned: %d"},
+    {kStringCheckOutToLocation, "Check Out to &Location"},
+    {kStringScanItemToCheckIn, "Scan item to check in:"},
+    {kStringScanItem, "Scan item:"},
+    {kStringScanLocation, "Scan location:"},
+    {kStringNewLocation, "&New Location"},
+    {kStringItemsScanned, "Items scanned: %d"},
 };
 
 constexpr std::uint16_t kUIStateControls[kUIStateControlCount] = {
@@ -95,55 +95,111 @@ constexpr CUIStateCell Waiting(std::uint16_t inResource)
 }
 constexpr CUIStateCell kHidden = {0, false, false, false};
 constexpr CUIStateCell kField = Shown(0);
-constexpr CUIStateCell kLabel = Shown(115);
+constexpr CUIStateCell kLabel = Shown(kStringPreviousScans);
 
 // Picture, Check In, Check Out, alternate check-out, first prompt, second
 // prompt, first field, second field, New, label, first and second counter.
 constexpr CUIState kUIStates[kUIStateCount] = {
-    {{Shown(134), Checked(107), Shown(108), kHidden, Shown(112), kHidden, kField, kHidden, kHidden,
-      kLabel, Shown(118), Shown(119)}},
-    {{Shown(135), Shown(107), Checked(108), kHidden, Shown(113), Waiting(111), kField, Waiting(0),
-      Waiting(116), kLabel, Shown(118), Shown(119)}},
-    {{Shown(136), kHidden, kHidden, kHidden, Shown(111), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(120), kHidden}},
-    {{Shown(144), kHidden, kHidden, kHidden, Shown(111), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(120), kHidden}},
-    {{Shown(137), Checked(107), Shown(109), Shown(110), Shown(112), kHidden, kField, kHidden,
-      kHidden, kLabel, Shown(118), Shown(119)}},
-    {{Shown(138), Shown(107), Checked(109), Shown(110), Shown(113), Waiting(111), kField,
-      Waiting(0), Waiting(116), kLabel, Shown(118), Shown(119)}},
-    {{Shown(139), Shown(107), Shown(109), Checked(110), Shown(114), Waiting(111), kField,
-      Waiting(0), Waiting(117), kLabel, Shown(118), Shown(119)}},
-    {{Shown(140), kHidden, kHidden, kHidden, Shown(111), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(120), kHidden}},
-    {{Shown(145), kHidden, kHidden, kHidden, Shown(111), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(120), kHidden}},
-    {{Shown(141), kHidden, kHidden, kHidden, Shown(113), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(121), kHidden}},
-    {{Shown(151), Checked(107), Shown(109), Shown(137), Shown(138), kHidden, kField, kHidden,
-      kHidden, kLabel, Shown(118), Shown(119)}},
-    {{Shown(154), Shown(107), Checked(109), Shown(137), Shown(113), Waiting(139), kField,
-      Waiting(0), Waiting(116), kLabel, Shown(118), Shown(119)}},
-    {{Shown(153), Shown(107), Shown(109), Checked(137), Shown(140), Waiting(139), kField,
-      Waiting(0), Waiting(141), kLabel, Shown(118), Shown(119)}},
-    {{Shown(155), kHidden, kHidden, kHidden, Shown(139), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(142), kHidden}},
-    {{Shown(156), kHidden, kHidden, kHidden, Shown(139), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(142), kHidden}},
-    {{Shown(159), kHidden, kHidden, kHidden, Shown(112), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(118), kHidden}},
-    {{Shown(157), kHidden, kHidden, kHidden, Shown(111), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(120), kHidden}},
-    {{Shown(158), kHidden, kHidden, kHidden, Shown(111), kHidden, kField, kHidden, kHidden, kLabel,
-      Shown(120), kHidden}},
+    // kUIStateLibraryCheckIn
+    {{Shown(kBitmapLibraryCheckIn), Checked(kStringCheckIn), Shown(kStringCheckOut), kHidden,
+      Shown(kStringScanCopyToCheckIn), kHidden, kField, kHidden, kHidden, kLabel,
+      Shown(kStringCheckIns), Shown(kStringCheckOuts)}},
+    // kUIStateLibraryCheckOut
+    {{Shown(kBitmapLibraryCheckOut), Shown(kStringCheckIn), Checked(kStringCheckOut), kHidden,
+      Shown(kStringScanPatron), Waiting(kStringScanCopy), kField, Waiting(0),
+      Waiting(kStringNewPatron), kLabel, Shown(kStringCheckIns), Shown(kStringCheckOuts)}},
+    // kUIStateLibraryInventory
+    {{Shown(kBitmapLibraryInventory), kHidden, kHidden, kHidden, Shown(kStringScanCopy), kHidden,
+      kField, kHidden, kHidden, kLabel, Shown(kStringCopiesScanned), kHidden}},
+    // kUIStateLibraryCopies
+    {{Shown(kBitmapLibraryCopies), kHidden, kHidden, kHidden, Shown(kStringScanCopy), kHidden,
+      kField, kHidden, kHidden, kLabel, Shown(kStringCopiesScanned), kHidden}},
+    // kUIStateTextbookCheckIn
+    {{Shown(kBitmapTextbookCheckIn), Checked(kStringCheckIn), Shown(kStringCheckOutToPatron),
+      Shown(kStringCheckOutToTeacher), Shown(kStringScanCopyToCheckIn), kHidden, kField, kHidden,
+      kHidden, kLabel, Shown(kStringCheckIns), Shown(kStringCheckOuts)}},
+    // kUIStateTextbookCheckOut
+    {{Shown(kBitmapTextbookCheckOut), Shown(kStringCheckIn), Checked(kStringCheckOutToPatron),
+      Shown(kStringCheckOutToTeacher), Shown(kStringScanPatron), Waiting(kStringScanCopy), kField,
+      Waiting(0), Waiting(kStringNewPatron), kLabel, Shown(kStringCheckIns),
+      Shown(kStringCheckOuts)}},
+    // kUIStateTextbookCheckOutToTeacher
+    {{Shown(kBitmapTextbookCheckOutToTeacher), Shown(kStringCheckIn),
+      Shown(kStringCheckOutToPatron), Checked(kStringCheckOutToTeacher), Shown(kStringScanTeacher),
+      Waiting(kStringScanCopy), kField, Waiting(0), Waiting(kStringNewTeacher), kLabel,
+      Shown(kStringCheckIns), Shown(kStringCheckOuts)}},
+    // kUIStateTextbookInventory
+    {{Shown(kBitmapTextbookInventory), kHidden, kHidden, kHidden, Shown(kStringScanCopy), kHidden,
+      kField, kHidden, kHidden, kLabel, Shown(kStringCopiesScanned), kHidden}},
+    // kUIStateTextbookCopies
+    {{Shown(kBitmapTextbookCopies), kHidden, kHidden, kHidden, Shown(kStringScanCopy), kHidden,
+      kField, kHidden, kHidden, kLabel, Shown(kStringCopiesScanned), kHidden}},
+    // kUIStatePatrons
+    {{Shown(kBitmapPatrons), kHidden, kHidden, kHidden, Shown(kStringScanPatron), kHidden, kField,
+      kHidden, kHidden, kLabel, Shown(kStringPatronsScanned), kHidden}},
+    // kUIStateAssetCheckIn
+    {{Shown(kBitmapAssetCheckIn), Checked(kStringCheckIn), Shown(kStringCheckOutToPatron),
+      Shown(kStringCheckOutToLocation), Shown(kStringScanItemToCheckIn), kHidden, kField, kHidden,
+      kHidden, kLabel, Shown(kStringCheckIns), Shown(kStringCheckOuts)}},
+    // kUIStateAssetCheckOut
+    {{Shown(kBitmapAssetCheckOut), Shown(kStringCheckIn), Checked(kStringCheckOutToPatron),
+      Shown(kStringCheckOutToLocation), Shown(kStringScanPatron), Waiting(kStringScanItem), kField,
+      Waiting(0), Waiting(kStringNewPatron), kLabel, Shown(kStringCheckIns),
+      Shown(kStringCheckOuts)}},
+    // kUIStateAssetCheckOutToLocation
+    {{Shown(kBitmapAssetCheckOutToLocation), Shown(kStringCheckIn), Shown(kStringCheckOutToPatron),
+      Checked(kStringCheckOutToLocation), Shown(kStringScanLocation), Waiting(kStringScanItem),
+      kField, Waiting(0), Waiting(kStringNewLocation), kLabel, Shown(kStringCheckIns),
+      Shown(kStringCheckOuts)}},
+    // kUIStateAssetInventory
+    {{Shown(kBitmapAssetInventory), kHidden, kHidden, kHidden, Shown(kStringScanItem), kHidden,
+      kField, kHidden, kHidden, kLabel, Shown(kStringItemsScanned), kHidden}},
+    // kUIStateAssetItems
+    {{Shown(kBitmapAssetItems), kHidden, kHidden, kHidden, Shown(kStringScanItem), kHidden, kField,
+      kHidden, kHidden, kLabel, Shown(kStringItemsScanned), kHidden}},
+    // kUIStateMediaCheckIn
+    {{Shown(kBitmapMediaCheckIn), kHidden, kHidden, kHidden, Shown(kStringScanCopyToCheckIn),
+      kHidden, kField, kHidden, kHidden, kLabel, Shown(kStringCheckIns), kHidden}},
+    // kUIStateMediaInventory
+    {{Shown(kBitmapMediaInventory), kHidden, kHidden, kHidden, Shown(kStringScanCopy), kHidden,
+      kField, kHidden, kHidden, kLabel, Shown(kStringCopiesScanned), kHidden}},
+    // kUIStateMediaCopies
+    {{Shown(kBitmapMediaCopies), kHidden, kHidden, kHidden, Shown(kStringScanCopy), kHidden, kField,
+      kHidden, kHidden, kLabel, Shown(kStringCopiesScanned), kHidden}},
 };
 
 constexpr std::uint16_t kNo = kNone16;
 
-// Interface state by function (rows) and mode (columns)
+// Interface state by function (rows, in function order) and mode (columns:
+// check in, check out, the alternate check-out). A barcode-collecting function
+// shows the same in every mode; kNo for a mode a circulation function lacks.
 constexpr std::uint16_t kFunctionUIStates[kFunctionCount][3] = {
-    {0, 1, kNo},  {2, 2, 2},    {3, 3, 3},    {4, 5, 6},    {7, 7, 7},    {8, 8, 8},    {9, 9, 9},
-    {10, 11, 12}, {13, 13, 13}, {14, 14, 14}, {15, 15, 15}, {16, 16, 16}, {17, 17, 17},
+    // Library circulation
+    {kUIStateLibraryCheckIn, kUIStateLibraryCheckOut, kNo},
+    // Library inventory
+    {kUIStateLibraryInventory, kUIStateLibraryInventory, kUIStateLibraryInventory},
+    // Library copies
+    {kUIStateLibraryCopies, kUIStateLibraryCopies, kUIStateLibraryCopies},
+    // Textbook circulation
+    {kUIStateTextbookCheckIn, kUIStateTextbookCheckOut, kUIStateTextbookCheckOutToTeacher},
+    // Textbook inventory
+    {kUIStateTextbookInventory, kUIStateTextbookInventory, kUIStateTextbookInventory},
+    // Textbook copies
+    {kUIStateTextbookCopies, kUIStateTextbookCopies, kUIStateTextbookCopies},
+    // Scan patrons
+    {kUIStatePatrons, kUIStatePatrons, kUIStatePatrons},
+    // Asset circulation
+    {kUIStateAssetCheckIn, kUIStateAssetCheckOut, kUIStateAssetCheckOutToLocation},
+    // Asset inventory
+    {kUIStateAssetInventory, kUIStateAssetInventory, kUIStateAssetInventory},
+    // Asset items
+    {kUIStateAssetItems, kUIStateAssetItems, kUIStateAssetItems},
+    // Media circulation
+    {kUIStateMediaCheckIn, kUIStateMediaCheckIn, kUIStateMediaCheckIn},
+    // Media inventory
+    {kUIStateMediaInventory, kUIStateMediaInventory, kUIStateMediaInventory},
+    // Media copies
+    {kUIStateMediaCopies, kUIStateMediaCopies, kUIStateMediaCopies},
 };
 
 constexpr CColorSet kColorSets[kColorSetCount] = {
@@ -169,24 +225,24 @@ constexpr std::uint16_t kUIStateColorSets[kUIStateCount] = {
 };
 
 constexpr CPictureInfo kPictures[] = {
-    {134, "Library", "Check In", kCheckIn},
-    {135, "Library", "Check Out", kCheckOut},
-    {136, "Library", "Inventory (Copies)", kInventory},
-    {144, "Library", "Scan Copies", kCopies},
-    {137, "Textbook", "Check In", kCheckIn},
-    {138, "Textbook", "Check Out to Patron", kCheckOut},
-    {139, "Textbook", "Check Out to Teacher", kAlternate},
-    {140, "Textbook", "Inventory (Copies)", kInventory},
-    {145, "Textbook", "Scan Copies", kCopies},
-    {141, "Patrons", "Scan Patrons", kPatrons},
-    {151, "Asset", "Check In", kCheckIn},
-    {154, "Asset", "Check Out to Patron", kCheckOut},
-    {153, "Asset", "Check Out to Location", kAlternate},
-    {155, "Asset", "Inventory (Items)", kInventory},
-    {156, "Asset", "Scan Items", kCopies},
-    {159, "Media", "Check In", kCheckIn},
-    {157, "Media", "Inventory (Copies)", kInventory},
-    {158, "Media", "Scan Copies", kCopies},
+    {kBitmapLibraryCheckIn, "Library", "Check In", kCheckIn},
+    {kBitmapLibraryCheckOut, "Library", "Check Out", kCheckOut},
+    {kBitmapLibraryInventory, "Library", "Inventory (Copies)", kInventory},
+    {kBitmapLibraryCopies, "Library", "Scan Copies", kCopies},
+    {kBitmapTextbookCheckIn, "Textbook", "Check In", kCheckIn},
+    {kBitmapTextbookCheckOut, "Textbook", "Check Out to Patron", kCheckOut},
+    {kBitmapTextbookCheckOutToTeacher, "Textbook", "Check Out to Teacher", kAlternate},
+    {kBitmapTextbookInventory, "Textbook", "Inventory (Copies)", kInventory},
+    {kBitmapTextbookCopies, "Textbook", "Scan Copies", kCopies},
+    {kBitmapPatrons, "Patrons", "Scan Patrons", kPatrons},
+    {kBitmapAssetCheckIn, "Asset", "Check In", kCheckIn},
+    {kBitmapAssetCheckOut, "Asset", "Check Out to Patron", kCheckOut},
+    {kBitmapAssetCheckOutToLocation, "Asset", "Check Out to Location", kAlternate},
+    {kBitmapAssetInventory, "Asset", "Inventory (Items)", kInventory},
+    {kBitmapAssetItems, "Asset", "Scan Items", kCopies},
+    {kBitmapMediaCheckIn, "Media", "Check In", kCheckIn},
+    {kBitmapMediaInventory, "Media", "Inventory (Copies)", kInventory},
+    {kBitmapMediaCopies, "Media", "Scan Copies", kCopies},
 };
 
 constexpr CMenuEntry kMenu[] = {

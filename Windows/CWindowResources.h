@@ -72,6 +72,69 @@ constexpr int kEntryWarningSingleFieldShift = 28;
 // kUIStateControlIds. A cell's resource is a string id (a bitmap id for the
 // picture; 0 for none).
 constexpr std::uint16_t kUIStateCount = 18;
+// String-table entries
+
+constexpr std::uint16_t kStringCheckIn = 107;
+constexpr std::uint16_t kStringCheckOut = 108;
+constexpr std::uint16_t kStringCheckOutToPatron = 109;
+constexpr std::uint16_t kStringCheckOutToTeacher = 110;
+constexpr std::uint16_t kStringScanCopy = 111;
+constexpr std::uint16_t kStringScanCopyToCheckIn = 112;
+constexpr std::uint16_t kStringScanPatron = 113;
+constexpr std::uint16_t kStringScanTeacher = 114;
+constexpr std::uint16_t kStringPreviousScans = 115;
+constexpr std::uint16_t kStringNewPatron = 116;
+constexpr std::uint16_t kStringNewTeacher = 117;
+constexpr std::uint16_t kStringCheckIns = 118;
+constexpr std::uint16_t kStringCheckOuts = 119;
+constexpr std::uint16_t kStringCopiesScanned = 120;
+constexpr std::uint16_t kStringPatronsScanned = 121;
+constexpr std::uint16_t kStringCheckOutToLocation = 137;
+constexpr std::uint16_t kStringScanItemToCheckIn = 138;
+constexpr std::uint16_t kStringScanItem = 139;
+constexpr std::uint16_t kStringScanLocation = 140;
+constexpr std::uint16_t kStringNewLocation = 141;
+constexpr std::uint16_t kStringItemsScanned = 142;
+
+// Bitmaps of the interface states
+constexpr std::uint16_t kBitmapLibraryCheckIn = 134;
+constexpr std::uint16_t kBitmapLibraryCheckOut = 135;
+constexpr std::uint16_t kBitmapLibraryInventory = 136;
+constexpr std::uint16_t kBitmapTextbookCheckIn = 137;
+constexpr std::uint16_t kBitmapTextbookCheckOut = 138;
+constexpr std::uint16_t kBitmapTextbookCheckOutToTeacher = 139;
+constexpr std::uint16_t kBitmapTextbookInventory = 140;
+constexpr std::uint16_t kBitmapPatrons = 141;
+constexpr std::uint16_t kBitmapLibraryCopies = 144;
+constexpr std::uint16_t kBitmapTextbookCopies = 145;
+constexpr std::uint16_t kBitmapAssetCheckIn = 151;
+constexpr std::uint16_t kBitmapAssetCheckOutToLocation = 153;
+constexpr std::uint16_t kBitmapAssetCheckOut = 154;
+constexpr std::uint16_t kBitmapAssetInventory = 155;
+constexpr std::uint16_t kBitmapAssetItems = 156;
+constexpr std::uint16_t kBitmapMediaInventory = 157;
+constexpr std::uint16_t kBitmapMediaCopies = 158;
+constexpr std::uint16_t kBitmapMediaCheckIn = 159;
+
+// Interface states
+constexpr std::uint16_t kUIStateLibraryCheckIn = 0;
+constexpr std::uint16_t kUIStateLibraryCheckOut = 1;
+constexpr std::uint16_t kUIStateLibraryInventory = 2;
+constexpr std::uint16_t kUIStateLibraryCopies = 3;
+constexpr std::uint16_t kUIStateTextbookCheckIn = 4;
+constexpr std::uint16_t kUIStateTextbookCheckOut = 5;
+constexpr std::uint16_t kUIStateTextbookCheckOutToTeacher = 6;
+constexpr std::uint16_t kUIStateTextbookInventory = 7;
+constexpr std::uint16_t kUIStateTextbookCopies = 8;
+constexpr std::uint16_t kUIStatePatrons = 9;
+constexpr std::uint16_t kUIStateAssetCheckIn = 10;
+constexpr std::uint16_t kUIStateAssetCheckOut = 11;
+constexpr std::uint16_t kUIStateAssetCheckOutToLocation = 12;
+constexpr std::uint16_t kUIStateAssetInventory = 13;
+constexpr std::uint16_t kUIStateAssetItems = 14;
+constexpr std::uint16_t kUIStateMediaCheckIn = 15;
+constexpr std::uint16_t kUIStateMediaInventory = 16;
+constexpr std::uint16_t kUIStateMediaCopies = 17;
 constexpr std::size_t kUIStateControlCount = 12;
 
 struct CUIStateCell

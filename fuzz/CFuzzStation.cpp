@@ -99,7 +99,7 @@ std::uint16_t CFuzzStation::FunctionFrom(std::uint8_t inByte)
 
 std::uint16_t CFuzzStation::ModeFrom(std::uint16_t inFunction, std::uint8_t inByte)
 {
-    return static_cast<std::uint16_t>(inByte % CFunctionTable::Get(inFunction).mModeCount);
+    return static_cast<std::uint16_t>(inByte % CFunctionTable::Get(inFunction).GetModeCount());
 }
 
 bool CFuzzStation::IsCirculation(std::uint16_t inFunction)
@@ -112,14 +112,8 @@ CFuzzStation::State CFuzzStation::StateOf(const CController& inController)
     State state;
     state.mPrimary = inController.mPrimaryCount;
     state.mSecondary = inController.mSecondaryCount;
-    std::uint16_t slot = inController.GetNewestPreviousScan();
-    for (std::size_t count = 0; count < kPreviousScanCount; ++count)
-    {
-        char line[kPreviousScanLength];
-        inController.GetPreviousScan(slot, line);
-        state.mLines.emplace_back(line, strnlen(line, kPreviousScanLength));
-        slot = slot == kPreviousScanCount - 1 ? 0 : static_cast<std::uint16_t>(slot + 1);
-    }
+    for (std::string_view line : inController.GetPreviousScans())
+        state.mLines.emplace_back(line);
     if (const auto* circulation = dynamic_cast<const CCirculationController*>(&inController))
         state.mTarget.assign(circulation->GetTarget(),
                              strnlen(circulation->GetTarget(), kEntryFieldSize));

@@ -74,7 +74,8 @@ void DataFolderSeeds(const fs::path& inData, const fs::path& inSeeds)
             const std::string name = functionFolder.path().filename().string() + "-" +
                                      caseFolder.path().filename().string();
             WriteSeed(inSeeds / "line-reader", name, bytes);
-            for (std::uint16_t mode = 0; mode < CFunctionTable::Get(function).mModeCount; ++mode)
+            for (std::uint16_t mode = 0; mode < CFunctionTable::Get(function).GetModeCount();
+                 ++mode)
             {
                 const std::string modeName = name + "-mode" + std::to_string(mode);
                 WriteSeed(inSeeds / "re-reading", modeName, Prefixed(function, mode, bytes));
@@ -150,7 +151,7 @@ void ScanningSeeds(const fs::path& inSeeds)
         std::string actions = "P123\nT45\nX678\n1001\n\n" + std::string(51, '9') + "\n";
         for (std::uint16_t command = 0; command < kCommandCount; ++command)
             actions += Command(command) + "P9\n2002\n2003\n" + kNew;
-        for (std::uint16_t mode = 0; mode < info.mModeCount; ++mode)
+        for (std::uint16_t mode = 0; mode < info.GetModeCount(); ++mode)
             actions += ModeButton(mode) + "P77\n3003\n" + kChooseAgain + "3004\n";
         actions += "%c123h\n p5\n4004\n";
         WriteSeed(folder, std::string(info.mName) + "-actions", Prefixed(function, 0, actions));

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
     if (inSize < 2)
         return 0;
     const std::uint16_t function = CFuzzStation::FunctionFrom(inData[0]);
-    const std::uint16_t modeCount = CFunctionTable::Get(function).mModeCount;
+    const std::uint16_t modeCount = CFunctionTable::Get(function).GetModeCount();
     CFuzzStation::Get().RemoveDayFile(function);
 
     Station live(function, CFuzzStation::ModeFrom(function, inData[1]));

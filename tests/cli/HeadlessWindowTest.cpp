@@ -1,4 +1,5 @@
 // The tool's window: mode and entry state as the desktop window keeps them.
+// Where the entry state applies is checked for every mode in gui/ModeAgreement.
 
 #include <gtest/gtest.h>
 
@@ -14,41 +15,6 @@
 
 namespace
 {
-
-struct EntryStateCase
-{
-    std::uint16_t mFunction;
-    std::uint16_t mMode;
-    bool mHasTwoFields;
-};
-
-// Only the check-outs with a target switch to their second field.
-const EntryStateCase kEntryStateCases[] = {
-    {kFunctionLibraryCirculation, kModeCheckIn, false},
-    {kFunctionLibraryCirculation, kModeCheckOut, true},
-    {kFunctionTextbookCirculation, kModeCheckIn, false},
-    {kFunctionTextbookCirculation, kModeCheckOut, true},
-    {kFunctionTextbookCirculation, kModeCheckOutAlternate, true},
-    {kFunctionAssetCirculation, kModeCheckOut, true},
-    {kFunctionAssetCirculation, kModeCheckOutAlternate, true},
-    {kFunctionMediaCirculation, kModeCheckIn, false},
-    {kFunctionLibraryInventory, kModeCheckIn, false},
-    {kFunctionScanPatrons, kModeCheckIn, false},
-};
-
-TEST(HeadlessWindowTest, SwitchesTheEntryStateOnlyWhereThereAreTwoFields)
-{
-    for (const EntryStateCase& test : kEntryStateCases)
-    {
-        CHeadlessWindow window(test.mFunction, test.mMode);
-
-        window.SetEntryState(kEntryStateMaterial);
-
-        EXPECT_EQ(window.GetEntryState(),
-                  test.mHasTwoFields ? kEntryStateMaterial : kEntryStateTarget)
-            << "function " << test.mFunction << " mode " << test.mMode;
-    }
-}
 
 TEST(HeadlessWindowTest, SetModeAndStartOverDriveTheController)
 {

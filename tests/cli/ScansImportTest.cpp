@@ -395,4 +395,39 @@ TEST(ImportTest, RefusesACorruptFileWithItsParseError)
     EXPECT_EQ(CTempFolder::ReadFile(file), before);
 }
 
+TEST(ImportTest, TakesAFolderExactlyAsDeepAsTheWindowWouldOpen)
+{
+    // --folder is held to the same limit as the window's folders: the deepest
+    // folder whose day's file still fits a path of 1023 characters is taken,
+    // one character more is a usage error that writes nothing.
+    for (const char* functionName : {"library-circulation", "patrons"})
+    {
+        SCOPED_TRACE(functionName);
+        CTempFolder home;
+        const std::size_t deepest = kPathSize - 1 - DayFileName(functionName).size();
+        const auto makeFolder = [&home](std::size_t inLength, char inLetter)
+        {
+            std::string folder = home.Path() + "/";
+            while (inLength - folder.size() > 256)
+                folder += std::string(200, inLetter) + "/";
+            folder += std::string(inLength - folder.size() - 1, inLetter) + "/";
+            std::filesystem::create_directories(folder);
+            return folder;
+        };
+        const std::string fits = makeFolder(deepest, 'f');
+        const std::string tooDeep = makeFolder(deepest + 1, 'd');
+
+        const CProcess::Result taken =
+            RunTool(home, {"import", "--function", functionName, "--folder", fits, "-"}, "");
+        EXPECT_EQ(taken.mExitCode, 0) << taken.mErr;
+        EXPECT_EQ(FolderEntries(fits), std::vector<std::string>{DayFileName(functionName)});
+
+        const CProcess::Result refused =
+            RunTool(home, {"import", "--function", functionName, "--folder", tooDeep, "-"}, "");
+        EXPECT_EQ(refused.mExitCode, 2);
+        EXPECT_NE(refused.mErr.find("is too long"), std::string::npos) << refused.mErr;
+        EXPECT_TRUE(FolderEntries(tooDeep).empty());
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CrossPlatform/CController.h"
+#include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "support/CScanSession.h"
 
@@ -32,7 +33,6 @@ struct FunctionCase
 {
     const char* mName;
     std::uint16_t mFunction;
-    std::uint16_t mModeCount;
 };
 
 void PrintTo(const FunctionCase& inCase, std::ostream* outStream)
@@ -122,11 +122,12 @@ std::string Describe(std::uint32_t inSeed, std::uint16_t inMode,
 
 void CheckSequence(const FunctionCase& inCase, std::uint32_t inSeed)
 {
+    const std::uint16_t modeCount = CFunctionTable::Get(inCase.mFunction).GetModeCount();
     std::mt19937 random(inSeed);
-    const auto mode = static_cast<std::uint16_t>(random() % inCase.mModeCount);
+    const auto mode = static_cast<std::uint16_t>(random() % modeCount);
     std::vector<std::string> inputs(random() % (kMaxSequenceLength + 1));
     for (std::string& input : inputs)
-        input = RandomInput(random, inCase.mModeCount);
+        input = RandomInput(random, modeCount);
     SCOPED_TRACE(Describe(inSeed, mode, inputs));
 
     CScanSession live(inCase.mFunction, mode);
@@ -190,10 +191,10 @@ TEST_P(CirculationProperty, LiveScanningReReadsTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Circulation, CirculationProperty,
-                         testing::Values(FunctionCase{"Library", kFunctionLibraryCirculation, 2},
-                                         FunctionCase{"Textbook", kFunctionTextbookCirculation, 3},
-                                         FunctionCase{"Asset", kFunctionAssetCirculation, 3},
-                                         FunctionCase{"Media", kFunctionMediaCirculation, 1}),
+                         testing::Values(FunctionCase{"Library", kFunctionLibraryCirculation},
+                                         FunctionCase{"Textbook", kFunctionTextbookCirculation},
+                                         FunctionCase{"Asset", kFunctionAssetCirculation},
+                                         FunctionCase{"Media", kFunctionMediaCirculation}),
                          [](const testing::TestParamInfo<FunctionCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
 

@@ -82,16 +82,8 @@ constexpr const char* kCirculationFileName = "TestCirculation2024-05-17.txt";
 // The thirteen display lines, newest first, as the window walks the ring.
 Events PreviousScans(const CController& inController)
 {
-    Events lines;
-    std::uint16_t slot = inController.GetNewestPreviousScan();
-    for (std::size_t i = 0; i < kPreviousScanCount; ++i)
-    {
-        char line[kPreviousScanLength];
-        inController.GetPreviousScan(slot, line);
-        lines.emplace_back(line);
-        slot = slot == kPreviousScanCount - 1 ? 0 : static_cast<std::uint16_t>(slot + 1);
-    }
-    return lines;
+    const auto lines = inController.GetPreviousScans();
+    return Events(lines.begin(), lines.end());
 }
 
 // inLines followed by empty lines up to thirteen.

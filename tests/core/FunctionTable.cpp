@@ -1,4 +1,5 @@
-// The thirteen functions: names, day's file names and controllers.
+// The thirteen functions: names, day's file names and controllers. Their modes
+// and counters are checked against the other layers in gui/ModeAgreement.
 
 #include <gtest/gtest.h>
 
@@ -32,45 +33,37 @@ struct FunctionCase
     const char* mName;
     const char* mFileNameBase;
     std::uint16_t mFolderKind;
-    std::uint16_t mModeCount;
-    const char* mPrimaryFormat;
-    const char* mSecondaryFormat; // null: hidden
     std::type_index mController;
 };
 
 const FunctionCase kFunctionCases[] = {
     {kFunctionLibraryCirculation, "library-circulation", "LibraryCirculation",
-     kFolderKindCirculation, 2, "Checkins: %d", "Checkouts: %d", typeid(CLMCirculationController)},
-    {kFunctionLibraryInventory, "library-inventory", "LibraryInventory", kFolderKindInventory, 1,
-     "Copies scanned: %d", nullptr, typeid(CLMInventoryController)},
-    {kFunctionLibraryCopies, "library-copies", "LibraryCopies", kFolderKindCopies, 1,
-     "Copies scanned: %d", nullptr, typeid(CLMCopiesController)},
+     kFolderKindCirculation, typeid(CLMCirculationController)},
+    {kFunctionLibraryInventory, "library-inventory", "LibraryInventory", kFolderKindInventory,
+     typeid(CLMInventoryController)},
+    {kFunctionLibraryCopies, "library-copies", "LibraryCopies", kFolderKindCopies,
+     typeid(CLMCopiesController)},
     {kFunctionTextbookCirculation, "textbook-circulation", "TextbookCirculation",
-     kFolderKindCirculation, 3, "Checkins: %d", "Checkouts: %d", typeid(CTBCirculationController)},
-    {kFunctionTextbookInventory, "textbook-inventory", "TextbookInventory", kFolderKindInventory, 1,
-     "Copies scanned: %d", nullptr, typeid(CTBInventoryController)},
-    {kFunctionTextbookCopies, "textbook-copies", "TextbookCopies", kFolderKindCopies, 1,
-     "Copies scanned: %d", nullptr, typeid(CTBCopiesController)},
-    {kFunctionScanPatrons, "patrons", "Patrons", kFolderKindPatrons, 1, "Patrons scanned: %d",
-     nullptr, typeid(CScanPatronsController)},
-    {kFunctionAssetCirculation, "asset-circulation", "AssetCirculation", kFolderKindCirculation, 3,
-     "Checkins: %d", "Checkouts: %d", typeid(CAMCirculationController)},
-    {kFunctionAssetInventory, "asset-inventory", "AssetInventory", kFolderKindInventory, 1,
-     "Items scanned: %d", nullptr, typeid(CAMInventoryController)},
-    {kFunctionAssetItems, "asset-items", "AssetItems", kFolderKindCopies, 1, "Items scanned: %d",
-     nullptr, typeid(CAMItemsController)},
-    {kFunctionMediaCirculation, "media-circulation", "MediaCirculation", kFolderKindCirculation, 1,
-     "Checkins: %d", nullptr, typeid(CMMCirculationController)},
-    {kFunctionMediaInventory, "media-inventory", "MediaInventory", kFolderKindInventory, 1,
-     "Copies scanned: %d", nullptr, typeid(CMMInventoryController)},
-    {kFunctionMediaCopies, "media-copies", "MediaCopies", kFolderKindCopies, 1,
-     "Copies scanned: %d", nullptr, typeid(CMMCopiesController)},
+     kFolderKindCirculation, typeid(CTBCirculationController)},
+    {kFunctionTextbookInventory, "textbook-inventory", "TextbookInventory", kFolderKindInventory,
+     typeid(CTBInventoryController)},
+    {kFunctionTextbookCopies, "textbook-copies", "TextbookCopies", kFolderKindCopies,
+     typeid(CTBCopiesController)},
+    {kFunctionScanPatrons, "patrons", "Patrons", kFolderKindPatrons,
+     typeid(CScanPatronsController)},
+    {kFunctionAssetCirculation, "asset-circulation", "AssetCirculation", kFolderKindCirculation,
+     typeid(CAMCirculationController)},
+    {kFunctionAssetInventory, "asset-inventory", "AssetInventory", kFolderKindInventory,
+     typeid(CAMInventoryController)},
+    {kFunctionAssetItems, "asset-items", "AssetItems", kFolderKindCopies,
+     typeid(CAMItemsController)},
+    {kFunctionMediaCirculation, "media-circulation", "MediaCirculation", kFolderKindCirculation,
+     typeid(CMMCirculationController)},
+    {kFunctionMediaInventory, "media-inventory", "MediaInventory", kFolderKindInventory,
+     typeid(CMMInventoryController)},
+    {kFunctionMediaCopies, "media-copies", "MediaCopies", kFolderKindCopies,
+     typeid(CMMCopiesController)},
 };
-
-std::string OrEmpty(const char* inText)
-{
-    return inText == nullptr ? "(hidden)" : inText;
-}
 
 TEST(FunctionTable, RowsDescribeEachFunction)
 {
@@ -83,9 +76,6 @@ TEST(FunctionTable, RowsDescribeEachFunction)
         EXPECT_STREQ(info.mName, expected.mName);
         EXPECT_STREQ(info.mFileNameBase, expected.mFileNameBase);
         EXPECT_EQ(info.mFolderKind, expected.mFolderKind);
-        EXPECT_EQ(info.mModeCount, expected.mModeCount);
-        EXPECT_STREQ(info.mPrimaryFormat, expected.mPrimaryFormat);
-        EXPECT_EQ(OrEmpty(info.mSecondaryFormat), OrEmpty(expected.mSecondaryFormat));
     }
     EXPECT_THROW(CFunctionTable::Get(kFunctionCount), CFSCException);
     EXPECT_THROW(CFunctionTable::Get(kNone16), CFSCException);

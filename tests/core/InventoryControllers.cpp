@@ -152,16 +152,8 @@ protected:
     // The thirteen display lines, newest first, as the window shows them.
     static std::vector<std::string> Displayed(const CController& inController)
     {
-        std::vector<std::string> lines;
-        std::uint16_t slot = inController.GetNewestPreviousScan();
-        for (std::size_t i = 0; i < kPreviousScanCount; ++i)
-        {
-            char line[kPreviousScanLength];
-            inController.GetPreviousScan(slot, line);
-            lines.emplace_back(line);
-            slot = slot == kPreviousScanCount - 1 ? 0 : static_cast<std::uint16_t>(slot + 1);
-        }
-        return lines;
+        const auto lines = inController.GetPreviousScans();
+        return std::vector<std::string>(lines.begin(), lines.end());
     }
 
     // Gives each data folder kind a folder of its own.

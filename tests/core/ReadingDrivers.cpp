@@ -25,15 +25,9 @@ using Lines = std::vector<std::string>;
 Lines PreviousScans(const CController& inController)
 {
     Lines lines;
-    std::uint16_t slot = inController.GetNewestPreviousScan();
-    for (std::size_t i = 0; i < kPreviousScanCount; ++i)
-    {
-        char line[kPreviousScanLength];
-        inController.GetPreviousScan(slot, line);
-        if (line[0] != '\0')
+    for (std::string_view line : inController.GetPreviousScans())
+        if (!line.empty())
             lines.emplace_back(line);
-        slot = slot == kPreviousScanCount - 1 ? 0 : static_cast<std::uint16_t>(slot + 1);
-    }
     return lines;
 }
 

@@ -1,6 +1,5 @@
 #include "support/CRecordingWindow.h"
 
-#include "CrossPlatform/CController.h"
 #include "CrossPlatform/CMainWindowGlue.h"
 #include "CrossPlatform/CParseException.h"
 
@@ -10,9 +9,7 @@ CRecordingWindow::~CRecordingWindow() = default;
 
 void CRecordingWindow::SetFunction(std::uint16_t inFunction, std::uint16_t inMode)
 {
-    mFunction = inFunction;
-    mMode = inMode;
-    mEntryState = kEntryStateTarget;
+    mState.Start(inFunction, inMode);
 }
 
 std::string CRecordingWindow::EventsText() const
@@ -40,19 +37,13 @@ void CRecordingWindow::ClearEvents()
 void CRecordingWindow::SetMode(std::uint16_t inMode)
 {
     Log("SetMode " + std::to_string(inMode));
-    if (inMode == mMode)
-        return;
-    mMode = inMode;
-    mEntryState = kEntryStateTarget;
-    if (mController != nullptr)
-        mController->RecordModeCommand();
+    mState.SetMode(inMode);
 }
 
 void CRecordingWindow::SetEntryState(std::uint16_t inEntryState)
 {
     Log("SetEntryState " + std::to_string(inEntryState));
-    if (HasTargetField())
-        mEntryState = inEntryState;
+    mState.SetEntryState(inEntryState);
 }
 
 void CRecordingWindow::ShowMessage(std::uint16_t inMessage, const char* inDetail)
@@ -89,29 +80,12 @@ void CRecordingWindow::StartOver()
 {
     Log("StartOver");
     mEntryWarning = kNone16;
-    if (mController != nullptr)
-        mController->ApplyMode();
+    mState.StartOver();
 }
 
 void CRecordingWindow::Beep()
 {
     Log("Beep");
-}
-
-bool CRecordingWindow::HasTargetField() const
-{
-    switch (mFunction)
-    {
-    case kNone16:
-        return true;
-    case kFunctionLibraryCirculation:
-        return mMode == kModeCheckOut;
-    case kFunctionTextbookCirculation:
-    case kFunctionAssetCirculation:
-        return mMode == kModeCheckOut || mMode == kModeCheckOutAlternate;
-    default:
-        return false;
-    }
 }
 
 void CRecordingWindow::Log(const std::string& inEvent)

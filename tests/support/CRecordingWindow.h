@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CrossPlatform/CMainWindow.h"
+#include "CrossPlatform/CWindowState.h"
 #include "CrossPlatform/FSCTypes.h"
 
 class CController;
@@ -48,14 +49,14 @@ public:
 
     /// The controller that SetMode and StartOver call back; null for none.
     /// Not owned: reset it (or destroy the window) before the controller goes.
-    void SetController(CController* inController) { mController = inController; }
+    void SetController(CController* inController) { mState.SetController(inController); }
 
     /// What choosing a function does to the window's state: stores function
     /// and mode, entry state back to target. Not logged, calls nothing.
     /// Until it is called, every SetEntryState takes effect.
     void SetFunction(std::uint16_t inFunction, std::uint16_t inMode);
 
-    std::uint16_t GetFunction() const { return mFunction; }
+    std::uint16_t GetFunction() const { return mState.GetFunction(); }
     /// The warnings now shown: kNone16 when none (the file warning is
     /// cleared by ClearFileWarning, the entry warning by StartOver and ClearEvents).
     std::uint16_t GetFileWarning() const { return mFileWarning; }
@@ -73,13 +74,12 @@ public:
     void ClearEvents();
 
     // CMainWindow
-    std::uint16_t GetMode() override { return mMode; }
-    std::uint16_t GetEntryState() override { return mEntryState; }
+    std::uint16_t GetMode() override { return mState.GetMode(); }
+    std::uint16_t GetEntryState() override { return mState.GetEntryState(); }
     /// Same mode: logged, nothing else. Otherwise the mode is stored, the entry
     /// state goes back to target and the controller's RecordModeCommand runs.
     void SetMode(std::uint16_t inMode) override;
-    /// Taken only where the function has a target field (library circulation
-    /// in mode 1, textbook and asset circulation in modes 1 and 2).
+    /// Taken only where the mode has a target field (CWindowState).
     void SetEntryState(std::uint16_t inEntryState) override;
     /// Logged as "Message N"; the detail is kept for LastDetail.
     void ShowMessage(std::uint16_t inMessage, const char* inDetail = nullptr) override;
@@ -93,14 +93,10 @@ public:
     void Beep() override;
 
 private:
-    bool HasTargetField() const;
     void Log(const std::string& inEvent);
 
     std::unique_ptr<CMainWindowGlue> mGlue;
-    CController* mController = nullptr;
-    std::uint16_t mFunction = kNone16;
-    std::uint16_t mMode = kModeCheckIn;
-    std::uint16_t mEntryState = kEntryStateTarget;
+    CWindowState mState;
     std::uint16_t mFileWarning = kNone16;
     std::uint16_t mEntryWarning = kNone16;
     std::vector<std::string> mEvents;

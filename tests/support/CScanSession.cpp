@@ -88,16 +88,8 @@ void CScanSession::WriteDayFile(const std::string& inBytes) const
 
 std::vector<std::string> CScanSession::DisplayLines(const CController& inController)
 {
-    std::vector<std::string> lines;
-    std::uint16_t slot = inController.GetNewestPreviousScan();
-    for (std::size_t count = 0; count < kPreviousScanCount; ++count)
-    {
-        char line[kPreviousScanLength];
-        inController.GetPreviousScan(slot, line);
-        lines.emplace_back(line, strnlen(line, kPreviousScanLength));
-        slot = slot == kPreviousScanCount - 1 ? 0 : static_cast<std::uint16_t>(slot + 1);
-    }
-    return lines;
+    const auto lines = inController.GetPreviousScans();
+    return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 std::string CScanSession::Target(const CController& inController)
