@@ -15,8 +15,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
@@ -48,6 +51,14 @@ bool IsHeldElsewhere(const std::string& inPath)
     const bool isHeld = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(fd);
     return isHeld;
+}
+
+std::pair<dev_t, ino_t> FileIdentity(const std::string& inPath)
+{
+    struct stat status = {};
+    if (stat(inPath.c_str(), &status) != 0)
+        return {0, 0};
+    return {status.st_dev, status.st_ino};
 }
 
 int CountShown(const QString& inText)
@@ -87,6 +98,7 @@ private slots:
         // The first program reads the clock: both take today's file.
         CFSCPlatform::UnpinDate();
         StorePreferences(kFunctionLibraryCirculation, kModeCheckOut);
+        const std::pair<dev_t, ino_t> storedPreferences = FileIdentity(mFolder->PreferencesFile());
         char folder[kPathSize];
         CFSCPlatform::GetDefaultDataFolder(folder, sizeof folder);
         char name[kFileNameSize];
@@ -104,6 +116,11 @@ private slots:
         // Opened and held, with the mode's command written.
         QTRY_VERIFY_WITH_TIMEOUT(
             IsHeldElsewhere(mDayFile) && CTempFolder::ReadFile(mDayFile) == "%C123H\r\n", 60000);
+        // Its start ends by saving the preferences (a new file put in place of
+        // the one stored above); preferences a test stores before then would
+        // be written over.
+        QTRY_VERIFY_WITH_TIMEOUT(FileIdentity(mFolder->PreferencesFile()) != storedPreferences,
+                                 60000);
     }
 
     void cleanup()
