@@ -92,7 +92,18 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
     const unsigned char* const end = reinterpret_cast<const unsigned char*>(mEnd);
     const unsigned char* const runLimit =
         static_cast<std::size_t>(end - cursor) > longestRun ? cursor + longestRun : end;
+    // Eight bytes at a time while eight remain; the byte that ends the run
+    // stops the byte-wise loop at once.
     const unsigned char* runEnd = cursor;
+    while (runLimit - runEnd >= 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, runEnd, sizeof word);
+        const unsigned scanCharacters = CountLeadingScanCharacters(word);
+        runEnd += scanCharacters;
+        if (scanCharacters < 8)
+            break;
+    }
     while (runEnd < runLimit && IsScanCharacter(*runEnd))
         ++runEnd;
     const std::uint32_t count = static_cast<std::uint32_t>(runEnd - cursor);
