@@ -455,18 +455,27 @@ void CController::GetCommandString(std::uint16_t inIndex, char* outCommand)
     std::memcpy(outCommand, GetCommandField(inIndex), kEntryFieldSize);
 }
 
+namespace
+{
+using CommandFields = std::array<std::array<char, kEntryFieldSize>, kCommandCount>;
+
+// Kept out of GetCommandField, which every command line of a re-read file
+// calls: made there, it would save registers on every call.
+[[gnu::noinline]] CommandFields MakeCommandFields()
+{
+    CommandFields fields{};
+    for (std::size_t i = 0; i < kCommandCount; ++i)
+        std::snprintf(fields[i].data(), kEntryFieldSize, "%s", kCommandStrings[i]);
+    return fields;
+}
+} // namespace
+
 const char* CController::GetCommandField(std::uint16_t inIndex)
 {
     FSC_ASSERT_IN_RANGE(inIndex, 0, kCommandCount - 1);
     // Every line of a re-read circulation file is compared with the commands:
     // their zero-filled fields are made once.
-    static const auto sCommandFields = []
-    {
-        std::array<std::array<char, kEntryFieldSize>, kCommandCount> fields{};
-        for (std::size_t i = 0; i < kCommandCount; ++i)
-            std::snprintf(fields[i].data(), kEntryFieldSize, "%s", kCommandStrings[i]);
-        return fields;
-    }();
+    static const CommandFields sCommandFields = MakeCommandFields();
     return sCommandFields[inIndex].data();
 }
 
