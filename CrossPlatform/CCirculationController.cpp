@@ -48,6 +48,15 @@ std::uint16_t CCirculationController::GetCheckOutCommandMode(const char* /*inLin
     return kModeCheckOut;
 }
 
+std::uint16_t CCirculationController::FindCommandMode(const char* inLine)
+{
+    if (IsCheckOutCommand(inLine))
+        return GetCheckOutCommandMode(inLine);
+    if (IsCheckInCommand(inLine))
+        return kModeCheckIn;
+    return kNone16;
+}
+
 namespace
 {
 // True when inLine begins as one of the eleven commands does, letter case
@@ -85,13 +94,14 @@ std::uint16_t CCirculationController::GetLineToken(const char* inLine)
     // character before any comparison.
     if (!CanBeCommand(inLine))
         return static_cast<std::uint16_t>(kTokenPatron + GetBarcodeType(inLine));
-    if (IsCheckOutCommand(inLine))
+    const std::uint16_t mode = FindCommandMode(inLine);
+    if (mode == kModeCheckIn)
+        return kTokenCheckInCommand;
+    if (mode != kNone16)
     {
-        mRememberedCheckOutMode = GetCheckOutCommandMode(inLine);
+        mRememberedCheckOutMode = mode;
         return kTokenCheckOutCommand;
     }
-    if (IsCheckInCommand(inLine))
-        return kTokenCheckInCommand;
     // Barcode types follow the two commands in token order.
     return static_cast<std::uint16_t>(kTokenPatron + GetBarcodeType(inLine));
 }

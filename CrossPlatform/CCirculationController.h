@@ -33,6 +33,10 @@ protected:
     /// The check-out mode a check-out command line stands for (the remembered
     /// mode while re-reading); kModeCheckOut unless overridden.
     virtual std::uint16_t GetCheckOutCommandMode(const char* inLine);
+    /// The mode a command line stands for: kModeCheckIn, a check-out mode,
+    /// or kNone16 for a line that is no command. Asks the three questions
+    /// above; a function that can answer with one look-up overrides it.
+    virtual std::uint16_t FindCommandMode(const char* inLine);
     /// The token of a line: check-out command, check-in command, then the
     /// barcode type. Updates the remembered check-out mode.
     std::uint16_t GetLineToken(const char* inLine);

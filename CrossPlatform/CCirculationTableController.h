@@ -95,6 +95,8 @@ protected:
     virtual const CCirculationTables& GetTables() const = 0;
     const CCirculationGrammar& GetGrammar() const override;
     std::uint16_t GetCheckOutCommandMode(const char* inLine) override;
+    /// The mode of the allowed command that inLine spells, or kNone16.
+    std::uint16_t FindCommandMode(const char* inLine) override;
 
 private:
     const CCirculationMode& GetModeRules(std::uint16_t inMode) const;
@@ -105,8 +107,6 @@ private:
     /// The entry state that selects the window's mode's validity and warning:
     /// the window's in a mode with a target, otherwise the target state.
     std::uint16_t GetRulesEntryState();
-    /// The mode of the allowed command that inLine spells, or kNone16.
-    std::uint16_t FindCommandMode(const char* inLine);
     /// A barcode in the target state; one not written is due.
     bool RecordTarget(const char* inEntry);
     /// inEntry is due in the window's mode; "" when no target is.
