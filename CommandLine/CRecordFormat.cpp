@@ -53,7 +53,25 @@ bool IsControl(unsigned char inCharacter)
 
 std::string CRecordFormat::JsonString(std::string_view inText)
 {
-    std::string json = "\"";
+    std::string json;
+    AppendJsonString(json, inText);
+    return json;
+}
+
+void CRecordFormat::AppendJsonString(std::string& outText, std::string_view inText)
+{
+    std::string& json = outText;
+    json += '"';
+    // Scan lines are printable ASCII: most strings go in whole.
+    bool isPlain = true;
+    for (const char c : inText)
+        isPlain = isPlain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    if (isPlain)
+    {
+        json += inText;
+        json += '"';
+        return;
+    }
     const auto* text = reinterpret_cast<const unsigned char*>(inText.data());
     const std::size_t size = inText.size();
     for (std::size_t i = 0; i < size;)
@@ -94,22 +112,30 @@ std::string CRecordFormat::JsonString(std::string_view inText)
         ++i;
     }
     json += '"';
-    return json;
 }
 
 std::string CRecordFormat::CsvField(const std::string& inText)
 {
-    if (inText.find_first_of(",\"\r\n") == std::string::npos)
-        return inText;
-    std::string field = "\"";
+    std::string field;
+    AppendCsvField(field, inText);
+    return field;
+}
+
+void CRecordFormat::AppendCsvField(std::string& outText, std::string_view inText)
+{
+    if (inText.find_first_of(",\"\r\n") == std::string_view::npos)
+    {
+        outText += inText;
+        return;
+    }
+    outText += '"';
     for (const char c : inText)
     {
         if (c == '"')
-            field += '"';
-        field += c;
+            outText += '"';
+        outText += c;
     }
-    field += '"';
-    return field;
+    outText += '"';
 }
 
 std::string CRecordFormat::ReportText(const std::string& inText)
