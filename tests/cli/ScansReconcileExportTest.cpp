@@ -117,12 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportImportedTest, testing::ValuesIn(kImportedC
                          [](const testing::TestParamInfo<ImportedCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
 
+// Many times the pieces the records are written in.
 TEST(ExportTest, EveryLineOfALongFileNotOnlyTheLatestScans)
 {
     CTempFolder home;
     std::string bytes;
     std::string records = "file,line,function,action,target,barcode,date\r\n";
-    for (int line = 1; line <= 40; ++line)
+    for (int line = 1; line <= 20000; ++line)
     {
         bytes += std::to_string(1000 + line) + "\r\n";
         records += "MediaInventory2026-03-05.txt," + std::to_string(line) +
@@ -206,10 +207,14 @@ TEST(OutputTest, AFullDiskIsAFailure)
 {
     CTempFolder home;
     CTempFolder::WriteFile(home.File("LibraryInventory2026-03-05.txt"), "1001\r\n");
+    CTempFolder::WriteFile(home.File("LibraryCirculation2026-03-05.txt"), "%C127L\r\n1001\r\n");
     CTempFolder::WriteFile(home.File("list.txt"), "1001\n");
 
     for (const std::string& command :
          {std::string("export LibraryInventory2026-03-05.txt"),
+          std::string("export --format json LibraryInventory2026-03-05.txt"),
+          std::string("export --format koc LibraryCirculation2026-03-05.txt"),
+          std::string("export --format barcodes LibraryInventory2026-03-05.txt"),
           std::string("reconcile --expected list.txt LibraryInventory2026-03-05.txt")})
     {
         const CProcess::Result result = CProcess::Run(
