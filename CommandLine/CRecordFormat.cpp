@@ -49,6 +49,42 @@ bool IsControl(unsigned char inCharacter)
     return inCharacter < 0x20 || inCharacter == 0x7F;
 }
 
+// Which bytes a JSON string escapes (or checks as UTF-8), which a CSV field
+// quotes: records are made by the million.
+struct CSpecialBytes
+{
+    bool mIsSpecial[256] = {};
+};
+
+constexpr CSpecialBytes MakeJsonSpecial()
+{
+    CSpecialBytes special;
+    for (int c = 0; c < 256; ++c)
+        special.mIsSpecial[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+    return special;
+}
+
+constexpr CSpecialBytes MakeCsvSpecial()
+{
+    CSpecialBytes special;
+    for (const unsigned char c : {',', '"', '\r', '\n'})
+        special.mIsSpecial[c] = true;
+    return special;
+}
+
+constexpr CSpecialBytes kJsonSpecial = MakeJsonSpecial();
+constexpr CSpecialBytes kCsvSpecial = MakeCsvSpecial();
+
+bool IsPlain(std::string_view inText, const CSpecialBytes& inSpecial)
+{
+    for (const char c : inText)
+    {
+        if (inSpecial.mIsSpecial[static_cast<unsigned char>(c)])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string CRecordFormat::JsonString(std::string_view inText)
@@ -63,10 +99,7 @@ void CRecordFormat::AppendJsonString(std::string& outText, std::string_view inTe
     std::string& json = outText;
     json += '"';
     // Scan lines are printable ASCII: most strings go in whole.
-    bool isPlain = true;
-    for (const char c : inText)
-        isPlain = isPlain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-    if (isPlain)
+    if (IsPlain(inText, kJsonSpecial))
     {
         json += inText;
         json += '"';
@@ -123,7 +156,7 @@ std::string CRecordFormat::CsvField(const std::string& inText)
 
 void CRecordFormat::AppendCsvField(std::string& outText, std::string_view inText)
 {
-    if (inText.find_first_of(",\"\r\n") == std::string_view::npos)
+    if (IsPlain(inText, kCsvSpecial))
     {
         outText += inText;
         return;
