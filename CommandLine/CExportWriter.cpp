@@ -117,14 +117,18 @@ public:
                                  ",\"target\":";
             for (const KocOperation& operation : kKocOperations)
             {
-                if (std::strcmp(operation.mAction, action) == 0)
-                    mKoc[index] = &operation;
+                if (std::strcmp(operation.mAction, action) != 0)
+                    continue;
+                mKoc[index] = &operation;
+                if (operation.mOperation != nullptr)
+                    mKocOperation[index] = std::string("\t") + operation.mOperation + "\t";
             }
         }
         mCsvStart = CRecordFormat::CsvField(inFile.mPath) + ",";
         mCsvEnd = "," + inFile.mDay + "\r\n";
         mJsonStart = "{\"file\":" + CRecordFormat::JsonString(inFile.mPath) + ",\"line\":";
         mJsonEnd = ",\"date\":" + CRecordFormat::JsonString(inFile.mDay) + "}\n";
+        mKocDay = inFile.mDay + " ";
         if (mIsWriting && mFormat == CExportWriter::kKoc)
             mClock = &mWriter.mClocks[inFile.mDay];
     }
@@ -207,11 +211,9 @@ private:
     {
         const KocOperation* operation = mKoc[inIndex];
         FSC_ASSERT_NOT_NULL(operation);
-        const std::string place = mIsWriting || operation->mOperation == nullptr
-                                      ? Place(mFile.mPath, inLineNumber)
-                                      : std::string();
         if (operation->mOperation == nullptr)
         {
+            const std::string place = Place(mFile.mPath, inLineNumber);
             const std::string what = std::string(inBarcode) + " to the location " +
                                      CRecordFormat::ReportText(std::string(inTarget));
             if (mIsWriting)
@@ -232,12 +234,9 @@ private:
             return;
         }
         std::string& out = mWriter.mBuffer;
-        out += mFile.mDay;
-        out += ' ';
+        out += mKocDay;
         CScanDate::AppendTimeOfDay(out, (*mClock)++);
-        out += '\t';
-        out += operation->mOperation;
-        out += '\t';
+        out += mKocOperation[inIndex];
         if (operation->mHasCard)
         {
             out += inTarget;
@@ -254,11 +253,14 @@ private:
         // Written twice, as scanned; Koha renews the loan at the second.
         if (mWriter.mHasLastCheckOut && mWriter.mLastCard == inTarget &&
             mWriter.mLastBarcode == inBarcode)
-            mWriter.mErr << kToolName << ": " << mWriter.mLastCheckOutPlace << " and " << place
-                         << ": warning: " << inBarcode << " checked out to " << inTarget
+            mWriter.mErr << kToolName << ": "
+                         << Place(*mWriter.mLastCheckOutPath, mWriter.mLastCheckOutLine) << " and "
+                         << Place(mFile.mPath, inLineNumber) << ": warning: " << inBarcode
+                         << " checked out to " << inTarget
                          << " twice in a row; Koha renews the loan at the second\n";
         mWriter.mHasLastCheckOut = true;
-        mWriter.mLastCheckOutPlace = place;
+        mWriter.mLastCheckOutPath = &mFile.mPath;
+        mWriter.mLastCheckOutLine = inLineNumber;
         mWriter.mLastCard = inTarget;
         mWriter.mLastBarcode = inBarcode;
     }
@@ -273,6 +275,8 @@ private:
     std::string mCsvMiddle[kScanIndex + 1];
     std::string mJsonMiddle[kScanIndex + 1];
     const KocOperation* mKoc[kScanIndex + 1] = {};
+    std::string mKocOperation[kScanIndex + 1]; // "\tissue\t"
+    std::string mKocDay;                       // "YYYY-MM-DD "
     std::string mCsvStart;
     std::string mCsvEnd;
     std::string mJsonStart;

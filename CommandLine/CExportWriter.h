@@ -86,7 +86,8 @@ private:
     std::map<std::string, std::int32_t> mClocks;
     // kKoc: the last record written, while it is a check-out
     bool mHasLastCheckOut = false;
-    std::string mLastCheckOutPlace; // FILE:LINE
+    const std::string* mLastCheckOutPath = nullptr; // of a File the writing goes through
+    std::int32_t mLastCheckOutLine = 0;
     std::string mLastCard;
     std::string mLastBarcode;
 };

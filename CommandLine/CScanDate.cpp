@@ -73,12 +73,12 @@ bool CScanDate::ParseTimeOfDay(std::string_view inText, std::int32_t& outSeconds
 
 void CScanDate::AppendTimeOfDay(std::string& outText, std::int32_t inSeconds)
 {
-    const std::int32_t parts[] = {inSeconds / 3600, inSeconds / 60 % 60, inSeconds % 60};
-    for (std::size_t i = 0; i < 3; ++i)
-    {
-        if (i > 0)
-            outText += ':';
-        outText += static_cast<char>('0' + parts[i] / 10);
-        outText += static_cast<char>('0' + parts[i] % 10);
-    }
+    const std::int32_t hours = inSeconds / 3600;
+    const std::int32_t minutes = inSeconds / 60 % 60;
+    const std::int32_t seconds = inSeconds % 60;
+    const char text[] = {
+        static_cast<char>('0' + hours / 10),   static_cast<char>('0' + hours % 10),   ':',
+        static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10), ':',
+        static_cast<char>('0' + seconds / 10), static_cast<char>('0' + seconds % 10)};
+    outText.append(text, sizeof text);
 }
