@@ -49,11 +49,62 @@ bool IsControl(unsigned char inCharacter)
     return inCharacter < 0x20 || inCharacter == 0x7F;
 }
 
+// Which bytes a JSON string escapes (or checks as UTF-8), which a CSV field
+// quotes: records are made by the million.
+struct CSpecialBytes
+{
+    bool mIsSpecial[256] = {};
+};
+
+constexpr CSpecialBytes MakeJsonSpecial()
+{
+    CSpecialBytes special;
+    for (int c = 0; c < 256; ++c)
+        special.mIsSpecial[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+    return special;
+}
+
+constexpr CSpecialBytes MakeCsvSpecial()
+{
+    CSpecialBytes special;
+    for (const unsigned char c : {',', '"', '\r', '\n'})
+        special.mIsSpecial[c] = true;
+    return special;
+}
+
+constexpr CSpecialBytes kJsonSpecial = MakeJsonSpecial();
+constexpr CSpecialBytes kCsvSpecial = MakeCsvSpecial();
+
+bool IsPlain(std::string_view inText, const CSpecialBytes& inSpecial)
+{
+    for (const char c : inText)
+    {
+        if (inSpecial.mIsSpecial[static_cast<unsigned char>(c)])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string CRecordFormat::JsonString(std::string_view inText)
 {
-    std::string json = "\"";
+    std::string json;
+    AppendJsonString(json, inText);
+    return json;
+}
+
+void CRecordFormat::AppendJsonString(std::string& outText, std::string_view inText)
+{
+    std::string& json = outText;
+    json += '"';
+    // Scan lines are printable ASCII: most strings go in whole.
+    if (IsPlain(inText, kJsonSpecial))
+    {
+        json += inText;
+        json += '"';
+        return;
+    }
     const auto* text = reinterpret_cast<const unsigned char*>(inText.data());
     const std::size_t size = inText.size();
     for (std::size_t i = 0; i < size;)
@@ -94,22 +145,30 @@ std::string CRecordFormat::JsonString(std::string_view inText)
         ++i;
     }
     json += '"';
-    return json;
 }
 
 std::string CRecordFormat::CsvField(const std::string& inText)
 {
-    if (inText.find_first_of(",\"\r\n") == std::string::npos)
-        return inText;
-    std::string field = "\"";
+    std::string field;
+    AppendCsvField(field, inText);
+    return field;
+}
+
+void CRecordFormat::AppendCsvField(std::string& outText, std::string_view inText)
+{
+    if (IsPlain(inText, kCsvSpecial))
+    {
+        outText += inText;
+        return;
+    }
+    outText += '"';
     for (const char c : inText)
     {
         if (c == '"')
-            field += '"';
-        field += c;
+            outText += '"';
+        outText += c;
     }
-    field += '"';
-    return field;
+    outText += '"';
 }
 
 std::string CRecordFormat::ReportText(const std::string& inText)

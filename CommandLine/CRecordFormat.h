@@ -15,9 +15,13 @@ public:
     /// A JSON string; bytes that are not UTF-8 (a file name may hold any)
     /// become U+FFFD, so that the record stays valid JSON.
     static std::string JsonString(std::string_view inText);
+    /// JsonString appended to outText, for records made by the thousand.
+    static void AppendJsonString(std::string& outText, std::string_view inText);
     /// A CSV field, quoted when it holds a comma, a double quote, CR or LF,
     /// its double quotes doubled (RFC 4180).
     static std::string CsvField(const std::string& inText);
+    /// CsvField appended to outText.
+    static void AppendCsvField(std::string& outText, std::string_view inText);
     /// Text that may hold anything, for a line of a report meant for people:
     /// control characters as \xNN, so that no field can break or fake a line.
     static std::string ReportText(const std::string& inText);

@@ -7,8 +7,6 @@
 namespace
 {
 
-constexpr const char* kVersionText = "corvale-scans 3.0";
-
 constexpr const char* kUsageIndent = "       ";
 
 constexpr const char* kFunctionNamesText =
@@ -41,5 +39,5 @@ void CToolHelp::WriteHelp(std::ostream& outText, std::span<const CVerb::Info* co
 
 void CToolHelp::WriteVersion(std::ostream& outText)
 {
-    outText << kVersionText << '\n';
+    outText << kToolName << ' ' << kToolVersion << '\n';
 }

@@ -82,17 +82,20 @@ TEST_P(ExportImportedTest, RecordsWhatTheFileSays)
         home, {"import", "--function", test.mFunction, "--mode", test.mMode, "--folder", folder},
         test.mBatch);
     ASSERT_EQ(imported.mExitCode, 0) << imported.mErr;
-    const std::string file = folder + "/" + OnlyFile(folder);
+    const std::string name = OnlyFile(folder);
+    const std::string file = folder + "/" + name;
+    // the day the import opened the file, from its name
+    const std::string day = name.substr(name.size() - 14, 10);
 
     const CProcess::Result csv = RunTool(home, {"export", file});
     const CProcess::Result json = RunTool(home, {"export", "--format=json", file});
 
-    std::string records = "file,line,function,action,target,barcode\r\n";
+    std::string records = "file,line,function,action,target,barcode,date\r\n";
     std::string lines;
     for (const std::string& record : test.mRecords)
     {
         records += file + "," + record.substr(0, record.find(',')) + "," + test.mFunction +
-                   record.substr(record.find(',')) + "\r\n";
+                   record.substr(record.find(',')) + "," + day + "\r\n";
         std::vector<std::string> fields;
         std::size_t start = 0;
         for (std::size_t comma; (comma = record.find(',', start)) != std::string::npos;
@@ -101,7 +104,7 @@ TEST_P(ExportImportedTest, RecordsWhatTheFileSays)
         fields.push_back(record.substr(start));
         lines += "{\"file\":\"" + file + "\",\"line\":" + fields[0] + ",\"function\":\"" +
                  test.mFunction + "\",\"action\":\"" + fields[1] + "\",\"target\":\"" + fields[2] +
-                 "\",\"barcode\":\"" + fields[3] + "\"}\n";
+                 "\",\"barcode\":\"" + fields[3] + "\",\"date\":\"" + day + "\"}\n";
     }
     EXPECT_EQ(csv.mExitCode, 0);
     EXPECT_EQ(csv.mErr, "");
@@ -114,16 +117,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportImportedTest, testing::ValuesIn(kImportedC
                          [](const testing::TestParamInfo<ImportedCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
 
+// Many times the pieces the records are written in.
 TEST(ExportTest, EveryLineOfALongFileNotOnlyTheLatestScans)
 {
     CTempFolder home;
     std::string bytes;
-    std::string records = "file,line,function,action,target,barcode\r\n";
-    for (int line = 1; line <= 40; ++line)
+    std::string records = "file,line,function,action,target,barcode,date\r\n";
+    for (int line = 1; line <= 20000; ++line)
     {
         bytes += std::to_string(1000 + line) + "\r\n";
         records += "MediaInventory2026-03-05.txt," + std::to_string(line) +
-                   ",media-inventory,scan,," + std::to_string(1000 + line) + "\r\n";
+                   ",media-inventory,scan,," + std::to_string(1000 + line) + ",2026-03-05\r\n";
     }
     CTempFolder::WriteFile(home.File("MediaInventory2026-03-05.txt"), bytes);
 
@@ -133,22 +137,34 @@ TEST(ExportTest, EveryLineOfALongFileNotOnlyTheLatestScans)
     EXPECT_EQ(result.mOut, records);
 }
 
-TEST(ExportTest, AFileNamedOtherwiseNeedsItsFunction)
+TEST(ExportTest, AFileNamedOtherwiseNeedsItsFunctionAndItsDay)
 {
     CTempFolder home;
     CTempFolder::WriteFile(home.File("monday.txt"), "%C120P\r\n7001\r\n");
+    CTempFolder::WriteFile(home.File("desk-2-2026-03-09.txt"), "%C120P\r\n7002\r\n");
 
     const CProcess::Result unnamed = RunTool(home, {"export", "monday.txt"});
-    const CProcess::Result named =
+    const CProcess::Result undated =
         RunTool(home, {"export", "--function", "asset-circulation", "monday.txt"});
+    // --date dates the files whose name has no day, and only those
+    const CProcess::Result dated =
+        RunTool(home, {"export", "--function", "asset-circulation", "--date", "2026-03-06",
+                       "monday.txt", "desk-2-2026-03-09.txt"});
 
     EXPECT_EQ(unnamed.mExitCode, 2);
     EXPECT_EQ(unnamed.mOut, "");
     EXPECT_EQ(unnamed.mErr, "corvale-scans: monday.txt: the name is no day's scan file of a "
                             "function; name the function with --function\n");
-    EXPECT_EQ(named.mExitCode, 0);
-    EXPECT_EQ(named.mOut, "file,line,function,action,target,barcode\r\n"
-                          "monday.txt,2,asset-circulation,check-in,,7001\r\n");
+    EXPECT_EQ(undated.mExitCode, 2);
+    EXPECT_EQ(undated.mOut, "");
+    EXPECT_EQ(undated.mErr, "corvale-scans: monday.txt: the name has no date (YYYY-MM-DD.txt at "
+                            "its end); give the day with --date YYYY-MM-DD\n");
+    EXPECT_EQ(dated.mExitCode, 0);
+    EXPECT_EQ(dated.mErr, "");
+    EXPECT_EQ(dated.mOut,
+              "file,line,function,action,target,barcode,date\r\n"
+              "monday.txt,2,asset-circulation,check-in,,7001,2026-03-06\r\n"
+              "desk-2-2026-03-09.txt,2,asset-circulation,check-in,,7002,2026-03-09\r\n");
 }
 
 TEST(ReconcileTest, FilesNamedOtherwiseAndAListThatIsNoFile)
@@ -191,10 +207,14 @@ TEST(OutputTest, AFullDiskIsAFailure)
 {
     CTempFolder home;
     CTempFolder::WriteFile(home.File("LibraryInventory2026-03-05.txt"), "1001\r\n");
+    CTempFolder::WriteFile(home.File("LibraryCirculation2026-03-05.txt"), "%C127L\r\n1001\r\n");
     CTempFolder::WriteFile(home.File("list.txt"), "1001\n");
 
     for (const std::string& command :
          {std::string("export LibraryInventory2026-03-05.txt"),
+          std::string("export --format json LibraryInventory2026-03-05.txt"),
+          std::string("export --format koc LibraryCirculation2026-03-05.txt"),
+          std::string("export --format barcodes LibraryInventory2026-03-05.txt"),
           std::string("reconcile --expected list.txt LibraryInventory2026-03-05.txt")})
     {
         const CProcess::Result result = CProcess::Run(

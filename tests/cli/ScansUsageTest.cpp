@@ -63,6 +63,18 @@ const UsageCase kUsageCases[] = {
     {"ExportFormatInCapitals", {"export", "--format", "CSV", "x.txt"}},
     {"ExportJsonFlag", {"export", "--json", "x.txt"}},
     {"ExportUnknownFunction", {"export", "--function", "media", "x.txt"}},
+    {"ExportFormatKocInCapitals", {"export", "--format", "KOC", "x.txt"}},
+    {"ExportDateNotOfTheCalendar", {"export", "--date", "2026-02-29", "x.txt"}},
+    {"ExportDateOtherwiseWritten", {"export", "--date", "5.3.2026", "x.txt"}},
+    {"ExportDateWithoutValue", {"export", "x.txt", "--date"}},
+    {"ExportDateOfBarcodes", {"export", "--format", "barcodes", "--date", "2026-03-05", "x.txt"}},
+    {"ExportStartForCsv", {"export", "--start", "09:00", "x.txt"}},
+    {"ExportStartPastTheDay", {"export", "--format", "koc", "--start", "24:00", "x.txt"}},
+    {"ExportStartWithoutMinutes", {"export", "--format", "koc", "--start", "9", "x.txt"}},
+    {"ExportStartSixtySeconds", {"export", "--format", "koc", "--start", "09:00:60", "x.txt"}},
+    {"ExportLocationsForJson", {"export", "--format", "json", "--leave-out-locations", "x.txt"}},
+    {"ExportLocationsWithValue",
+     {"export", "--format", "koc", "--leave-out-locations=yes", "x.txt"}},
 };
 
 class UsageErrorTest : public testing::TestWithParam<UsageCase>
@@ -104,7 +116,8 @@ TEST(UsageTest, VersionAndHelp)
           "corvale-scans check --json", "| corvale-scans import --function",
           "check-out-to-location", "media-copies", "Exit status",
           "reconcile --expected LIST [--function NAME] [--json] FILE...",
-          "export [--format csv|json] [--function NAME] FILE...",
+          "export [--format csv|json|koc|barcodes] [--date YYYY-MM-DD]",
+          "[--start HH:MM[:SS]] [--leave-out-locations]", "--format koc", "--format barcodes",
           "corvale-scans reconcile --expected", "corvale-scans export --format"})
         EXPECT_NE(help.mOut.find(topic), std::string::npos) << topic;
     EXPECT_EQ(importHelp.mExitCode, 0);
