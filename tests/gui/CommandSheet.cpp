@@ -274,10 +274,8 @@ private slots:
         auto window = StartWindow();
         const std::string before = DayFileBytes("LibraryCirculation");
         const QString check = QString::fromLatin1(CCommandSheet::kScannerCheckText);
-        // the same keys on a French layout: a-q and z-w swapped, digits
-        // unshifted, m on the comma's key
-        const QString french =
-            QStringLiteral("Qw\u00e0\u00e7)Ay&_:Z,\u00e9\u00e8!Wa\"-\u00f9?Q('zM");
+        // the same keys on a French layout, as the X server's layout gives them
+        const QString french = QStringLiteral("Qw\u00e0\u00e7)Ay&_:Z,\u00e9\u00e8!Wa\"-5?q'(zY");
         QStringList verdicts;
         bool fieldKept = false;
         bool closedByEnter = false;
