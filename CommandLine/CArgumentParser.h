@@ -7,8 +7,8 @@
 #include <vector>
 
 /// The options and operands of one verb's command line: "--name VALUE",
-/// "--name=VALUE", a verb's one-letter options ("-o VALUE"), flags, operands anywhere among them, and "--" after which
-/// everything is an operand. An option given twice keeps its last value.
+/// "--name=VALUE", a verb's one-letter options ("-o VALUE"), flags, operands anywhere among them,
+/// and "--" after which everything is an operand. An option given twice keeps its last value.
 class CArgumentParser
 {
 public:
