@@ -113,10 +113,13 @@ std::vector<CCommandSheet::Symbol> CCommandSheet::GetSymbols(std::uint16_t inFun
         {
             CommandEntry command{};
             controller->GetCommand(i, command);
-            symbols.push_back(
-                {function, command.mMode, kCommandStrings[command.mCommand],
-                 ReadableName(info.mName),
-                 ReadableName(CFunctionTable::GetMode(function, command.mMode).mName)});
+            std::string mode = ReadableName(CFunctionTable::GetMode(function, command.mMode).mName);
+            // beside a check-out to a teacher or location, the window calls
+            // the plain one a check-out to a patron
+            if (command.mMode == kModeCheckOut && info.GetModeCount() > 2)
+                mode += " to patron";
+            symbols.push_back({function, command.mMode, kCommandStrings[command.mCommand],
+                               ReadableName(info.mName), mode});
         }
     }
     if (inFunction == kNone16)

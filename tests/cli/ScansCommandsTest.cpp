@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CrossPlatform/FSCTypes.h"
 #include "Sheet/CCommandSheet.h"
 #include "support/CBarcodeReader.h"
 #include "support/CProcess.h"
@@ -172,6 +173,45 @@ TEST(CommandsTest, HelpDescribesTheVerb)
     for (const char* topic : {"commands [--function NAME] [--format svg|pdf|png] [-o FILE]",
                               "corvale-scans commands --function", "--format png"})
         EXPECT_NE(help.mOut.find(topic), std::string::npos) << topic;
+}
+
+TEST(CommandsTest, EachSymbolIsLabelledWithItsFunctionAndMode)
+{
+    const std::vector<std::vector<std::string>> expected = {
+        {"%C127L", "Library circulation", "Check in"},
+        {"%C123H", "Library circulation", "Check out"},
+        {"%C126K", "Textbook circulation", "Check in"},
+        {"%C125J", "Textbook circulation", "Check out to patron"},
+        {"%C124I", "Textbook circulation", "Check out to teacher"},
+        {"%C120P", "Asset circulation", "Check in"},
+        {"%C121Q", "Asset circulation", "Check out to patron"},
+        {"%C122R", "Asset circulation", "Check out to location"},
+        {"%C118S", "Media circulation", "Check in"},
+        {CCommandSheet::kScannerCheckText, "Scanner check", "Scan it into Help > Check Scanner..."},
+    };
+    std::vector<std::vector<std::string>> labels;
+    for (const CCommandSheet::Symbol& symbol : CCommandSheet::GetSymbols(kNone16))
+        labels.push_back({symbol.mText, symbol.mHeading, symbol.mLabel});
+    EXPECT_EQ(labels, expected);
+
+    // and the page prints them, each over its symbol's text
+    CTempFolder home;
+    const std::string svg = RunTool(home, {"commands", "--format", "svg"}).mOut;
+    const auto inSvg = [](std::string inText)
+    {
+        for (std::size_t at = inText.find('>'); at != std::string::npos; at = inText.find('>', at))
+            inText.replace(at, 1, "&gt;");
+        return ">" + inText + "</text>";
+    };
+    for (const std::vector<std::string>& label : expected)
+    {
+        const std::size_t heading = svg.find(">" + label[1] + "</text>");
+        const std::size_t mode = svg.find(inSvg(label[2]), heading);
+        const std::size_t text = svg.find(">" + label[0] + "</text>", mode);
+        EXPECT_TRUE(heading != std::string::npos && mode != std::string::npos &&
+                    text != std::string::npos)
+            << label[0];
+    }
 }
 
 TEST(CommandsTest, TheScannerCheckIsAnEntryTheFieldsTake)
