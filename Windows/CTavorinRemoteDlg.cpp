@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -826,13 +827,15 @@ void CTavorinRemoteDlg::OnAbout()
 void CTavorinRemoteDlg::OnOpenDataFolder()
 {
     FSC_ASSERT_NOT_NULL(mController.get());
-    QString folder = QFileInfo(QString::fromUtf8(mController->GetFilePath())).absolutePath();
-    if (*mController->GetFilePath() == '\0')
+    const char* path = mController->GetFilePath();
+    QString folder = QFileInfo(QString::fromUtf8(path)).absolutePath();
+    if (*path == '\0')
     {
         // the day's file did not open: the folder the preferences name
         Preferences preferences;
         CPreferencesManager::Load(&preferences);
-        folder = QString::fromUtf8(preferences.dataFolder[mController->GetFolderKind()]);
+        const char* stored = preferences.dataFolder[mController->GetFolderKind()];
+        folder = QDir::cleanPath(QString::fromUtf8(stored, qsizetype(strnlen(stored, kPathSize))));
     }
     if (!CMessageBoxes::OpenFolder(folder))
         CMessageBoxes::Warning(this,

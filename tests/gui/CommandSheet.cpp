@@ -202,6 +202,27 @@ private slots:
         QCOMPARE(shown[1].mText.toStdString(), patrons);
     }
 
+    void aDayFileThatDidNotOpenStillShowsItsPathAndFolder()
+    {
+        StorePreferences(kFunctionLibraryCirculation, kModeCheckIn);
+        // a folder where the day's file should be: it cannot be opened
+        std::filesystem::create_directories(DayFilePath("LibraryCirculation"));
+        auto window = StartWindow();
+        auto* name = Control<QLabel>(*window, kIdDataFileName);
+        CMessageBoxes::Reset();
+
+        window->findChild<QAction*>(QStringLiteral("actionOpenDataFolder"))->trigger();
+
+        QCOMPARE(name->text(), QStringLiteral("LibraryCirculation2024-03-05.txt"));
+        QCOMPARE(name->toolTip().toStdString(), DayFilePath("LibraryCirculation"));
+        QCOMPARE(name->accessibleDescription(), name->toolTip());
+        const auto& shown = CMessageBoxes::GetShown();
+        QCOMPARE(shown.size(), std::size_t{1});
+        QCOMPARE(shown[0].mKind, CMessageBoxes::kKindOpenFolder);
+        QCOMPARE(shown[0].mText.toStdString(),
+                 std::filesystem::path(DayFilePath("LibraryCirculation")).parent_path().string());
+    }
+
     void theSheetPrintsAndSavesWhatTheToolWrites()
     {
         StorePreferences(kFunctionLibraryCirculation, kModeCheckIn);
