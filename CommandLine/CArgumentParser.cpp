@@ -42,7 +42,11 @@ std::string CArgumentParser::Parse(const std::vector<std::string>& inArguments,
     for (std::size_t i = 0; i < inArguments.size(); ++i)
     {
         const std::string& argument = inArguments[i];
-        if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0)
+        // a one-letter option ("-o FILE") only where the verb takes it
+        const bool isLong = argument.size() >= 2 && argument.compare(0, 2, "--") == 0;
+        const bool isShort =
+            argument.size() == 2 && argument[0] == '-' && Find(argument) != nullptr;
+        if (optionsEnded || (!isLong && !isShort))
         {
             outArguments.mOperands.push_back(argument);
             continue;

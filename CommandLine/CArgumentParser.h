@@ -7,15 +7,15 @@
 #include <vector>
 
 /// The options and operands of one verb's command line: "--name VALUE",
-/// "--name=VALUE", flags, operands anywhere among them, and "--" after which
-/// everything is an operand. An option given twice keeps its last value.
+/// "--name=VALUE", a verb's one-letter options ("-o VALUE"), flags, operands anywhere among them,
+/// and "--" after which everything is an operand. An option given twice keeps its last value.
 class CArgumentParser
 {
 public:
     /// One option a verb takes.
     struct Option
     {
-        const char* mName; // with its "--"
+        const char* mName; // with its "--", or "-" and one letter
         bool mTakesValue;
     };
 

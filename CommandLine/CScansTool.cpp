@@ -8,6 +8,7 @@
 
 #include "CommandLine/CArgumentParser.h"
 #include "CommandLine/CCheckVerb.h"
+#include "CommandLine/CCommandsVerb.h"
 #include "CommandLine/CExportVerb.h"
 #include "CommandLine/CImportVerb.h"
 #include "CommandLine/CReconcileVerb.h"
@@ -19,10 +20,8 @@ namespace
 
 // The verbs, in the order --help describes them.
 const CVerb::Info* const kVerbs[] = {
-    &CCheckVerb::kInfo,
-    &CImportVerb::kInfo,
-    &CReconcileVerb::kInfo,
-    &CExportVerb::kInfo,
+    &CCheckVerb::kInfo,  &CImportVerb::kInfo,   &CReconcileVerb::kInfo,
+    &CExportVerb::kInfo, &CCommandsVerb::kInfo,
 };
 
 // "check, import, reconcile or export"

@@ -5,7 +5,8 @@
 /// The command-line companion: `check` re-reads scan files as the window
 /// does when their function is chosen, `import` takes a batch of entries as
 /// if each had been scanned into the window, `reconcile` sets a stock-taking
-/// against the holdings expected, `export` writes scans as flat records.
+/// against the holdings expected, `export` writes scans as flat records,
+/// `commands` the sheet of command barcodes to print.
 /// Each verb is a class of its own; the tool finds the verb, parses its
 /// options and runs it.
 class CScansTool

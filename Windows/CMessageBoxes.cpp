@@ -3,14 +3,18 @@
 #include <deque>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include "Windows/CScanEntryEdit.h"
 #include "Windows/CWindowResources.h"
@@ -21,6 +25,8 @@ namespace
 constexpr std::uint16_t kForBox = 0;
 constexpr std::uint16_t kForFolder = 1;
 constexpr std::uint16_t kForDialog = 2;
+constexpr std::uint16_t kForSaveFile = 3;
+constexpr std::uint16_t kForPrint = 4;
 
 struct Answer
 {
@@ -29,6 +35,7 @@ struct Answer
     QString mFolder;
     std::function<int(QDialog&)> mHandler;
     std::function<void(QMessageBox&)> mBoxHandler;
+    std::function<bool(QPrinter&)> mPrintHandler;
 };
 
 bool gTesting = false;
@@ -45,9 +52,9 @@ std::function<void()> gWarningSound;
 class CModalGuard : public QObject
 {
 public:
-    CModalGuard(QWidget& inWindow, QWidget* inOwner, int& ioSounds)
+    CModalGuard(QWidget& inWindow, QWidget* inOwner, int& ioSounds, bool inTakesScans = false)
         : mWindow(inWindow), mOwner(inOwner != nullptr ? inOwner->window() : nullptr),
-          mSounds(ioSounds)
+          mSounds(ioSounds), mTakesScans(inTakesScans)
     {
         mPause.setSingleShot(true);
         mPause.setInterval(CMessageBoxes::kScanPauseMilliseconds);
@@ -73,7 +80,8 @@ protected:
         if (inWatched == &mWindow &&
             (inEvent->type() == QEvent::Show || inEvent->type() == QEvent::Resize))
             Place();
-        if (inEvent->type() != QEvent::KeyPress && inEvent->type() != QEvent::KeyRelease)
+        if (mTakesScans ||
+            (inEvent->type() != QEvent::KeyPress && inEvent->type() != QEvent::KeyRelease))
             return false;
         auto* widget = qobject_cast<QWidget*>(inWatched);
         if (widget == nullptr || widget->window() != &mWindow)
@@ -126,6 +134,7 @@ private:
     int& mSounds;
     QTimer mPause;
     bool mInRun = false;
+    bool mTakesScans;
 };
 
 // The next queued answer if it fits inFor (a dialog also takes a button);
@@ -241,10 +250,53 @@ std::optional<QString> CMessageBoxes::ChooseFolder(QWidget* inParent, const QStr
     return chosen;
 }
 
-int CMessageBoxes::Run(QDialog& inDialog)
+std::optional<QString> CMessageBoxes::ChooseSaveFile(QWidget* inParent, const QString& inTitle,
+                                                     const QString& inStartPath,
+                                                     const QString& inFilter)
+{
+    if (!gTesting)
+    {
+        const QString path = QFileDialog::getSaveFileName(inParent, inTitle, inStartPath, inFilter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    std::optional<QString> chosen;
+    if (std::optional<Answer> queued = TakeAnswer(kForSaveFile))
+        chosen = queued->mFolder;
+    gShown.push_back({kKindSaveFile, inTitle, inStartPath, QMessageBox::NoIcon, kAnswerCancel,
+                      chosen ? kAnswerOk : kAnswerCancel, 0});
+    return chosen;
+}
+
+bool CMessageBoxes::Print(QWidget* inParent, QPrinter& ioPrinter)
+{
+    if (!gTesting)
+    {
+        QPrintDialog dialog(&ioPrinter, inParent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    bool printing = false;
+    if (std::optional<Answer> queued = TakeAnswer(kForPrint))
+        printing = queued->mPrintHandler && queued->mPrintHandler(ioPrinter);
+    gShown.push_back({kKindPrint, QString(), QString(), QMessageBox::NoIcon, kAnswerCancel,
+                      printing ? kAnswerOk : kAnswerCancel, 0});
+    return printing;
+}
+
+bool CMessageBoxes::OpenFolder(const QString& inFolder)
+{
+    if (!gTesting)
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(inFolder));
+    gShown.push_back(
+        {kKindOpenFolder, QString(), inFolder, QMessageBox::NoIcon, kAnswerOk, kAnswerOk, 0});
+    return true;
+}
+
+int CMessageBoxes::Run(QDialog& inDialog, bool inTakesScans)
 {
     int sounds = 0;
-    CModalGuard guard(inDialog, inDialog.parentWidget(), sounds);
+    CModalGuard guard(inDialog, inDialog.parentWidget(), sounds, inTakesScans);
     if (!gTesting)
         return inDialog.exec();
     QStringList texts;
@@ -285,22 +337,32 @@ bool CMessageBoxes::IsTesting()
 void CMessageBoxes::SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers)
 {
     for (std::uint16_t answer : inAnswers)
-        gAnswers.push_back({kForBox, answer, QString(), {}, {}});
+        gAnswers.push_back({kForBox, answer, QString(), {}, {}, {}});
 }
 
 void CMessageBoxes::SetNextFolder(const QString& inFolder)
 {
-    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}});
+    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}, {}});
+}
+
+void CMessageBoxes::SetNextSaveFile(const QString& inPath)
+{
+    gAnswers.push_back({kForSaveFile, kAnswerOk, inPath, {}, {}, {}});
+}
+
+void CMessageBoxes::SetNextPrintHandler(std::function<bool(QPrinter&)> inHandler)
+{
+    gAnswers.push_back({kForPrint, kAnswerOk, QString(), {}, {}, std::move(inHandler)});
 }
 
 void CMessageBoxes::SetNextDialogHandler(std::function<int(QDialog&)> inHandler)
 {
-    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler), {}});
+    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler), {}, {}});
 }
 
 void CMessageBoxes::SetNextBoxHandler(std::function<void(QMessageBox&)> inHandler)
 {
-    gAnswers.push_back({kForBox, kAnswerOk, QString(), {}, std::move(inHandler)});
+    gAnswers.push_back({kForBox, kAnswerOk, QString(), {}, std::move(inHandler), {}});
 }
 
 const std::vector<CMessageBoxes::Shown>& CMessageBoxes::GetShown()

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // Every modal box and dialog of the program runs through here, so that tests
@@ -28,6 +29,9 @@ public:
     static constexpr std::uint16_t kKindInformation = 2;
     static constexpr std::uint16_t kKindFolder = 3;
     static constexpr std::uint16_t kKindDialog = 4;
+    static constexpr std::uint16_t kKindPrint = 5;
+    static constexpr std::uint16_t kKindSaveFile = 6;
+    static constexpr std::uint16_t kKindOpenFolder = 7; // no answer: the desktop opens it
 
     struct Shown
     {
@@ -54,8 +58,19 @@ public:
     // the chooser gives it (no separator appended).
     static std::optional<QString> ChooseFolder(QWidget* inParent, const QString& inTitle,
                                                const QString& inStartFolder);
+    // A file to save, or nothing when cancelled; inFilter as Qt's file
+    // dialogs take it ("PDF (*.pdf);;SVG (*.svg)").
+    static std::optional<QString> ChooseSaveFile(QWidget* inParent, const QString& inTitle,
+                                                 const QString& inStartPath,
+                                                 const QString& inFilter);
+    // The system's print dialog on ioPrinter; true when the operator prints.
+    static bool Print(QWidget* inParent, QPrinter& ioPrinter);
+    // Has the desktop's file manager open inFolder; false when it cannot.
+    static bool OpenFolder(const QString& inFolder);
     // Runs a dialog modally; its result (QDialog::Accepted or Rejected).
-    static int Run(QDialog& inDialog);
+    // Scans typed into it are refused, unless inTakesScans: a dialog whose
+    // field is there to be scanned into.
+    static int Run(QDialog& inDialog, bool inTakesScans = false);
 
     // The warning sound of the boxes with the exclamation icon and of scans
     // typed into a box or dialog; the bell when none is set.
@@ -69,6 +84,11 @@ public:
     static void SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers);
     // The next folder chooser picks inFolder.
     static void SetNextFolder(const QString& inFolder);
+    // The next save-file chooser picks inPath.
+    static void SetNextSaveFile(const QString& inPath);
+    // The next print dialog is handed the printer: inHandler sets it up (an
+    // output file) and answers whether to print.
+    static void SetNextPrintHandler(std::function<bool(QPrinter&)> inHandler);
     // The next dialog is handed to inHandler (it may fill in and press
     // buttons) instead of running; its answer is the dialog's result.
     static void SetNextDialogHandler(std::function<int(QDialog&)> inHandler);

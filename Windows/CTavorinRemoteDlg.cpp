@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -24,12 +26,14 @@
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CAboutDlg.h"
 #include "Windows/CAccessibility.h"
+#include "Windows/CCommandSheetDlg.h"
 #include "Windows/CFileLocationsDlg.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
 #include "Windows/CScanEntryEdit.h"
 #include "Windows/CScanKeyRouter.h"
+#include "Windows/CScannerCheckDlg.h"
 #include "Windows/CWarningSound.h"
 
 namespace
@@ -430,6 +434,7 @@ void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMo
         UpdatePreviousScans();
         UpdateCounters();
         mController->OpenFile();
+        UpdateDataFileName(); // its path is known once opened
         UpdatePreviousScans();
         UpdateCounters();
     }
@@ -688,6 +693,10 @@ void CTavorinRemoteDlg::UpdateDataFileName()
     mController->GetFileName(name);
     mDataFileName->setText(
         QString::fromUtf8(name, static_cast<qsizetype>(strnlen(name, kFileNameSize - 1))));
+    // the folder too, for whoever looks for the file
+    const QString path = QString::fromUtf8(mController->GetFilePath());
+    mDataFileName->setToolTip(path);
+    mDataFileName->setAccessibleDescription(path.isEmpty() ? QStringLiteral("Data file") : path);
 }
 
 void CTavorinRemoteDlg::OnEnter()
@@ -760,6 +769,21 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
     case kCommandAbout:
         OnAbout();
         break;
+    case kCommandOpenDataFolder:
+        OnOpenDataFolder();
+        break;
+    case kCommandCommandBarcodes:
+    {
+        CCommandSheetDlg sheet(this);
+        CMessageBoxes::Run(sheet);
+        break;
+    }
+    case kCommandCheckScanner:
+    {
+        CScannerCheckDlg check(this);
+        CMessageBoxes::Run(check, true);
+        break;
+    }
     default:
         FSC_FAIL(unknownCommand);
     }
@@ -798,6 +822,24 @@ void CTavorinRemoteDlg::OnAbout()
 {
     CAboutDlg about(this);
     CMessageBoxes::Run(about);
+}
+
+void CTavorinRemoteDlg::OnOpenDataFolder()
+{
+    FSC_ASSERT_NOT_NULL(mController.get());
+    const char* path = mController->GetFilePath();
+    QString folder = QFileInfo(QString::fromUtf8(path)).absolutePath();
+    if (*path == '\0')
+    {
+        // the day's file did not open: the folder the preferences name
+        Preferences preferences;
+        CPreferencesManager::Load(&preferences);
+        const char* stored = preferences.dataFolder[mController->GetFolderKind()];
+        folder = QDir::cleanPath(QString::fromUtf8(stored, qsizetype(strnlen(stored, kPathSize))));
+    }
+    if (!CMessageBoxes::OpenFolder(folder))
+        CMessageBoxes::Warning(this,
+                               QStringLiteral("The data folder could not be opened:\n") + folder);
 }
 
 void CTavorinRemoteDlg::keyPressEvent(QKeyEvent* inEvent)

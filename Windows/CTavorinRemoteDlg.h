@@ -119,6 +119,8 @@ private:
     void OnFileLocations();
     void OnEraseScans();
     void OnAbout();
+    // The desktop's file manager on the current function's data folder.
+    void OnOpenDataFolder();
     // A new mode: stored in the preferences and shown, before the controller
     // writes its command.
     void ShowMode();

@@ -247,6 +247,7 @@ constexpr CPictureInfo kPictures[] = {
 
 constexpr CMenuEntry kMenu[] = {
     {"&File", nullptr, "File &Locations...", kCommandFileLocations, kNo, "actionFileLocations"},
+    {"&File", nullptr, "Open Data &Folder", kCommandOpenDataFolder, kNo, "actionOpenDataFolder"},
     {"&File", nullptr, nullptr, 0, kNo, nullptr},
     {"&File", nullptr, "&Erase Scans", kCommandEraseScans, kNo, "actionEraseScans"},
     {"&File", nullptr, nullptr, 0, kNo, nullptr},
@@ -275,6 +276,9 @@ constexpr CMenuEntry kMenu[] = {
     {"F&unction", "Media", "Copies", 32797, kFunctionMediaCopies, "actionMediaCopies"},
     {"F&unction", nullptr, nullptr, 0, kNo, nullptr},
     {"F&unction", nullptr, "Scan &Patrons", 32789, kFunctionScanPatrons, "actionScanPatrons"},
+    {"&Help", nullptr, "Command &Barcodes...", kCommandCommandBarcodes, kNo,
+     "actionCommandBarcodes"},
+    {"&Help", nullptr, "Check &Scanner...", kCommandCheckScanner, kNo, "actionCheckScanner"},
     {"&Help", nullptr, "&About", kCommandAbout, kNo, "actionAbout"},
 };
 } // namespace

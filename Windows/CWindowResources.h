@@ -191,6 +191,9 @@ constexpr std::uint16_t kCommandFileLocations = 32771;
 constexpr std::uint16_t kCommandExit = 32772;
 constexpr std::uint16_t kCommandAbout = 32778;
 constexpr std::uint16_t kCommandEraseScans = 32790;
+constexpr std::uint16_t kCommandOpenDataFolder = 32810;
+constexpr std::uint16_t kCommandCommandBarcodes = 32811;
+constexpr std::uint16_t kCommandCheckScanner = 32812;
 
 class CWindowResources
 {

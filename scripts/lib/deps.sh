@@ -8,7 +8,9 @@
 # (clang's libFuzzer runtime), window tests on a virtual X display, a sound
 # server with a null output for the sound's tests, the package and its checks
 # (CPack's look at each file's type, dpkg-shlibdeps, the desktop entry's and
-# the man page's checkers)
+# the man page's checkers), the command sheet's barcodes (libzint) and PNG
+# (libpng) with Qt's printing (in qt6-base-dev), and its independent readers
+# in the tests (zbar, Ghostscript for the PDF, setxkbmap for a French layout)
 CORVALE_PACKAGES=(
     g++ cmake ninja-build
     clang-format
@@ -21,6 +23,8 @@ CORVALE_PACKAGES=(
     xvfb xauth xdotool
     pulseaudio
     file dpkg-dev desktop-file-utils groff-base
+    libzint-dev libpng-dev
+    zbar-tools ghostscript x11-xkb-utils
 )
 
 # Prints the packages of the list above that are not installed, one a line.

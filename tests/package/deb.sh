@@ -59,9 +59,9 @@ deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Architecture) == $(dpkg --print-architecture) ]] ||
     fail "architecture $(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-needed=(libc6 libstdc++6)
+needed=(libc6 libstdc++6 libzint2.11 libpng16-16)
 if [[ $window == window ]]; then
-    needed+=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins)
+    needed+=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6printsupport6 qt6-qpa-plugins)
 fi
 for package in "${needed[@]}"; do
     # a name alone in the list, with or without a version
@@ -180,6 +180,11 @@ if expect_status "check of a sound file" 0 "$scans" check "$work/data/LibraryCir
 fi
 if expect_status "check of a corrupt file" 1 "$scans" check "$work/data/LibraryCirculation2026-12-13.txt"; then
     grep -q ': corrupt: ' "$work/out" || fail "check did not call the file corrupt: $(cat "$work/out")"
+fi
+
+# the command sheet, drawn by the libzint the package depends on
+if expect_status "commands" 0 "$scans" commands --function media-circulation --format svg; then
+    grep -qF '>%C118S</text>' "$work/out" || fail "commands drew no media check-in command"
 fi
 
 # import a batch scanner's memory into a folder, then check what it wrote
