@@ -18,6 +18,9 @@ public:
     /// A CSV field, quoted when it holds a comma, a double quote, CR or LF,
     /// its double quotes doubled (RFC 4180).
     static std::string CsvField(const std::string& inText);
+    /// Text for an HTML page: markup characters as references, bytes that
+    /// are not UTF-8 and control characters but tab and line ends as U+FFFD.
+    static std::string HtmlText(std::string_view inText);
     /// Text that may hold anything, for a line of a report meant for people:
     /// control characters as \xNN, so that no field can break or fake a line.
     static std::string ReportText(const std::string& inText);
