@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 
 #include "CommandLine/CFileRereading.h"
+#include "CrossPlatform/CController.h"
+#include "CrossPlatform/CDayFileLocator.h"
 #include "CrossPlatform/CFSCSystemCalls.h"
 #include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/CReadObserver.h"
+#include "CrossPlatform/FSCTypes.h"
+#include "Windows/CPreferencesManager.h"
 
 namespace
 {
@@ -145,7 +149,10 @@ bool CStockTaking::Take(const std::string& inListPath, const std::vector<std::st
     mNotes.clear();
     mHasMarks = !inMarks.empty();
 
-    bool isComplete = ReadList();
+    std::string problem;
+    bool isComplete = ReadList(mListPath, mList, problem);
+    if (!isComplete)
+        mProblems.push_back(problem);
     std::vector<bool> notOnShelf;
     if (isComplete)
         isComplete = FlagMarked(inMarks, notOnShelf);
@@ -206,17 +213,42 @@ bool CStockTaking::IsAmiss() const
            !mResult.mMarkedFound.empty();
 }
 
-bool CStockTaking::ReadList()
+bool CStockTaking::ReadList(const std::string& inPath, CHoldingsList& outList,
+                            std::string& outProblem)
 {
     std::string bytes;
     std::string why;
-    if (!ReadWhole(mListPath, bytes, why))
+    if (!ReadWhole(inPath, bytes, why))
         why = "cannot be read: " + why;
-    else if (mList.Parse(bytes, why))
+    else if (outList.Parse(bytes, why))
         return true;
-    mList = CHoldingsList();
-    mProblems.push_back(mListPath + ": " + why);
+    outList = CHoldingsList();
+    outProblem = inPath + ": " + why;
     return false;
+}
+
+std::vector<std::string> CStockTaking::FindTodaysFiles()
+{
+    std::vector<std::string> files;
+    Preferences preferences;
+    if (!CPreferencesManager::Load(&preferences))
+        return files;
+    for (std::uint16_t function = 0; function < kFunctionCount; ++function)
+    {
+        if (!IsStockTaking(function))
+            continue;
+        const CFunctionInfo& info = CFunctionTable::Get(function);
+        char* folder = preferences.dataFolder[info.mFolderKind];
+        folder[kPathSize - 1] = '\0';
+        char name[kFileNameSize];
+        CController::MakeFileName(info.mFileNameBase, name);
+        char path[kPathSize];
+        struct stat status = {};
+        if (CDayFileLocator::JoinPath(folder, name, path) &&
+            CFSCSystemCalls::Current().stat(path, &status) == 0 && S_ISREG(status.st_mode))
+            files.emplace_back(path);
+    }
+    return files;
 }
 
 bool CStockTaking::FlagMarked(const std::vector<Mark>& inMarks, std::vector<bool>& outNotOnShelf)

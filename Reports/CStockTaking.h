@@ -38,6 +38,14 @@ public:
     /// when inText is none.
     static bool ParseMark(const std::string& inText, Mark& outMark, std::string& outError);
 
+    /// The list at inPath into outList; false, with "PATH: why" in
+    /// outProblem, when it cannot be read or is no list.
+    static bool ReadList(const std::string& inPath, CHoldingsList& outList,
+                         std::string& outProblem);
+    /// Today's files of the stock-taking functions that exist in the data
+    /// folders of the preferences, in the order of the functions.
+    static std::vector<std::string> FindTodaysFiles();
+
     /// inFunction kNone16: each file's function from its name. False when
     /// no report can be made (a list or file that cannot be read, is no
     /// list or is corrupt, a mark naming no column): GetProblems names each,
@@ -62,7 +70,6 @@ public:
     bool IsAmiss() const;
 
 private:
-    bool ReadList();
     /// One flag per holding, set where a mark holds; false when a mark
     /// names no column of the list.
     bool FlagMarked(const std::vector<Mark>& inMarks, std::vector<bool>& outNotOnShelf);

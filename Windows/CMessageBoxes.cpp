@@ -21,6 +21,7 @@ namespace
 constexpr std::uint16_t kForBox = 0;
 constexpr std::uint16_t kForFolder = 1;
 constexpr std::uint16_t kForDialog = 2;
+constexpr std::uint16_t kForFile = 3;
 
 struct Answer
 {
@@ -199,6 +200,27 @@ std::uint16_t RunBox(std::uint16_t inKind, QMessageBox::Icon inIcon, QWidget* in
                       AnswerOf(box.standardButton(box.defaultButton())), answer, sounds});
     return answer;
 }
+// The file choosers: QFileDialog for the operator, the queued path in tests.
+std::optional<QString> ChoosePath(std::uint16_t inKind, QWidget* inParent, const QString& inTitle,
+                                  const QString& inStart, const QString& inFilter)
+{
+    if (!gTesting)
+    {
+        const QString path =
+            inKind == CMessageBoxes::kKindSaveFile
+                ? QFileDialog::getSaveFileName(inParent, inTitle, inStart, inFilter)
+                : QFileDialog::getOpenFileName(inParent, inTitle, inStart, inFilter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    std::optional<QString> chosen;
+    if (std::optional<Answer> queued = TakeAnswer(kForFile))
+        chosen = queued->mFolder;
+    gShown.push_back({inKind, inTitle, inStart, QMessageBox::NoIcon, CMessageBoxes::kAnswerCancel,
+                      chosen ? CMessageBoxes::kAnswerOk : CMessageBoxes::kAnswerCancel, 0});
+    return chosen;
+}
 } // namespace
 
 void CMessageBoxes::Warning(QWidget* inParent, const QString& inText)
@@ -239,6 +261,19 @@ std::optional<QString> CMessageBoxes::ChooseFolder(QWidget* inParent, const QStr
     gShown.push_back({kKindFolder, inTitle, inStartFolder, QMessageBox::NoIcon, kAnswerCancel,
                       chosen ? kAnswerOk : kAnswerCancel, 0});
     return chosen;
+}
+
+std::optional<QString> CMessageBoxes::ChooseFile(QWidget* inParent, const QString& inTitle,
+                                                 const QString& inStart, const QString& inFilter)
+{
+    return ChoosePath(kKindFile, inParent, inTitle, inStart, inFilter);
+}
+
+std::optional<QString> CMessageBoxes::ChooseSaveFile(QWidget* inParent, const QString& inTitle,
+                                                     const QString& inStart,
+                                                     const QString& inFilter)
+{
+    return ChoosePath(kKindSaveFile, inParent, inTitle, inStart, inFilter);
 }
 
 int CMessageBoxes::Run(QDialog& inDialog)
@@ -291,6 +326,11 @@ void CMessageBoxes::SetNextAnswers(std::initializer_list<std::uint16_t> inAnswer
 void CMessageBoxes::SetNextFolder(const QString& inFolder)
 {
     gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}});
+}
+
+void CMessageBoxes::SetNextFile(const QString& inPath)
+{
+    gAnswers.push_back({kForFile, kAnswerOk, inPath, {}, {}});
 }
 
 void CMessageBoxes::SetNextDialogHandler(std::function<int(QDialog&)> inHandler)

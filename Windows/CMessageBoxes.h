@@ -28,6 +28,8 @@ public:
     static constexpr std::uint16_t kKindInformation = 2;
     static constexpr std::uint16_t kKindFolder = 3;
     static constexpr std::uint16_t kKindDialog = 4;
+    static constexpr std::uint16_t kKindFile = 5;
+    static constexpr std::uint16_t kKindSaveFile = 6;
 
     struct Shown
     {
@@ -54,6 +56,12 @@ public:
     // the chooser gives it (no separator appended).
     static std::optional<QString> ChooseFolder(QWidget* inParent, const QString& inTitle,
                                                const QString& inStartFolder);
+    // A file to read, or to write (the chooser asks before one is replaced),
+    // or nothing when cancelled. inFilter as QFileDialog takes it.
+    static std::optional<QString> ChooseFile(QWidget* inParent, const QString& inTitle,
+                                             const QString& inStart, const QString& inFilter);
+    static std::optional<QString> ChooseSaveFile(QWidget* inParent, const QString& inTitle,
+                                                 const QString& inStart, const QString& inFilter);
     // Runs a dialog modally; its result (QDialog::Accepted or Rejected).
     static int Run(QDialog& inDialog);
 
@@ -69,6 +77,8 @@ public:
     static void SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers);
     // The next folder chooser picks inFolder.
     static void SetNextFolder(const QString& inFolder);
+    // The next file chooser, to read or to write, picks inPath.
+    static void SetNextFile(const QString& inPath);
     // The next dialog is handed to inHandler (it may fill in and press
     // buttons) instead of running; its answer is the dialog's result.
     static void SetNextDialogHandler(std::function<int(QDialog&)> inHandler);

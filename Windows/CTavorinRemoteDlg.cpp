@@ -25,6 +25,7 @@
 #include "Windows/CAboutDlg.h"
 #include "Windows/CAccessibility.h"
 #include "Windows/CFileLocationsDlg.h"
+#include "Windows/CStockTakingDlg.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
@@ -751,6 +752,12 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
     case kCommandFileLocations:
         OnFileLocations();
         break;
+    case kCommandStockTakingReport:
+    {
+        CStockTakingDlg dialog(this);
+        CMessageBoxes::Run(dialog);
+        break;
+    }
     case kCommandEraseScans:
         OnEraseScans();
         break;

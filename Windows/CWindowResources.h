@@ -191,6 +191,7 @@ constexpr std::uint16_t kCommandFileLocations = 32771;
 constexpr std::uint16_t kCommandExit = 32772;
 constexpr std::uint16_t kCommandAbout = 32778;
 constexpr std::uint16_t kCommandEraseScans = 32790;
+constexpr std::uint16_t kCommandStockTakingReport = 32801;
 
 class CWindowResources
 {
