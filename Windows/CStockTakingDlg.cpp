@@ -222,7 +222,9 @@ void CStockTakingDlg::ShowMarkChoices()
             if (values.size() > kMostMarkValues)
                 break;
         }
-        if (values.empty() || values.size() > kMostMarkValues)
+        // a column whose every row differs names copies, not their status
+        if (values.empty() || values.size() > kMostMarkValues ||
+            values.size() == mList.GetHoldings().size())
             continue;
         auto* columnItem = new QTreeWidgetItem(mMarkTree, {FromUtf8(names[column])});
         columnItem->setData(0, Qt::UserRole, QByteArray::fromStdString(names[column]));
@@ -233,7 +235,6 @@ void CStockTakingDlg::ShowMarkChoices()
             valueItem->setFlags(valueItem->flags() | Qt::ItemIsUserCheckable);
             valueItem->setCheckState(0, Qt::Unchecked);
         }
-        columnItem->setExpanded(true);
     }
     mIsShowingMarks = false;
 }
@@ -322,8 +323,15 @@ void CStockTakingDlg::ShowReport()
         for (std::size_t row = 0; row < table.mRows.size(); ++row)
         {
             for (std::size_t column = 0; column < table.mRows[row].size(); ++column)
-                widget->setItem(static_cast<int>(row), static_cast<int>(column),
-                                new QTableWidgetItem(FromUtf8(table.mRows[row][column])));
+            {
+                const QString text = FromUtf8(table.mRows[row][column]);
+                // the file by its name, its folder in the tip
+                const bool isFile = table.mHeader[column] == "file";
+                auto* item = new QTableWidgetItem(isFile ? QFileInfo(text).fileName() : text);
+                if (isFile)
+                    item->setToolTip(text);
+                widget->setItem(static_cast<int>(row), static_cast<int>(column), item);
+            }
         }
         widget->resizeColumnsToContents();
         mTables->addTab(widget, QStringLiteral("%1 (%2)")

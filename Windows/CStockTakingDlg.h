@@ -54,7 +54,8 @@ private:
     void OnRemoveFile();
     void OnSave();
     void OnPrint();
-    // The columns of the list with few values, each value to tick.
+    // The columns of the list with few values that repeat (a status, a
+    // location), each value to tick.
     void ShowMarkChoices();
     std::vector<CStockTaking::Mark> GetMarks() const;
     // Sets the files against the list again and shows what came of it.

@@ -284,6 +284,42 @@ private slots:
         QVERIFY(!dialog.HasReport());
         QVERIFY(dialog.GetTables()->count() == 0);
     }
+
+    // CORVALE_SCREENSHOT=docs/stock-taking-report.png: the dialog as the
+    // README shows it, drawn to that file.
+    void screenshotWhenAsked()
+    {
+        const QString target = qEnvironmentVariable("CORVALE_SCREENSHOT");
+        if (target.isEmpty())
+            QSKIP("CORVALE_SCREENSHOT names no file");
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        for (const char* scan : {"31000000000001", "31000000000005", "31000000000002",
+                                 "31000000000003", "39999999999999", "31000000000001"})
+            TypeScan(QString::fromLatin1(scan));
+        const std::string list = mFolder->File("shelf-list.csv");
+        CTempFolder::WriteFile(list, "Barcode,Title,Call Number,Status\r\n"
+                                     "31000000000001,Emma,823 AUS,Available\r\n"
+                                     "31000000000002,\"Pride and Prejudice\",823 AUS,Available\r\n"
+                                     "31000000000003,Middlemarch,823 ELI,Checked out\r\n"
+                                     "31000000000004,Poems,821 DIC,Available\r\n"
+                                     "31000000000005,Ulysses,823 JOY,Available\r\n"
+                                     "31000000000006,Dracula,823 STO,Lost\r\n");
+        CStockTakingDlg dialog(mWindow.get());
+        CMessageBoxes::SetNextFile(QString::fromStdString(list));
+        dialog.GetChooseListButton()->click();
+        for (const char* status : {"Checked out", "Lost"})
+        {
+            QTreeWidgetItem* item = FindValue(dialog.GetMarkTree(), QStringLiteral("Status"),
+                                              QString::fromLatin1(status));
+            item->setCheckState(0, Qt::Checked);
+            item->parent()->setExpanded(true);
+        }
+        dialog.GetTables()->setCurrentIndex(3);
+        dialog.resize(820, 600);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(target));
+    }
 };
 
 QTEST_MAIN(StockTakingReport)
