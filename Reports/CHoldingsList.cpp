@@ -281,7 +281,8 @@ bool CHoldingsList::Parse(const std::string& inBytes, std::string& outError)
     }
     if (barcodeColumn == header.size() && header.size() > 1)
     {
-        outError = LinePrefix(lineNumber) + "the header names no column \"barcode\"" + kExpectedList;
+        outError =
+            LinePrefix(lineNumber) + "the header names no column \"barcode\"" + kExpectedList;
         return false;
     }
     for (std::size_t column = barcodeColumn + 1; column < header.size(); ++column)

@@ -122,9 +122,8 @@ bool CStockTaking::ParseMark(const std::string& inText, Mark& outMark, std::stri
     for (;;)
     {
         const std::size_t comma = inText.find(',', start);
-        const std::string value = CHoldingsList::TrimBarcode(
-            std::string_view(inText).substr(start, comma == std::string::npos ? std::string::npos
-                                                                               : comma - start));
+        const std::string value = CHoldingsList::TrimBarcode(std::string_view(inText).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!value.empty())
             outMark.mValues.push_back(value);
         if (comma == std::string::npos)
@@ -198,11 +197,10 @@ bool CStockTaking::Take(const std::string& inListPath, const std::vector<std::st
     mResult.Reconcile(expected, scanned, notOnShelf);
 
     for (const CReconciliation::Repeat& repeat : mResult.mRepeats)
-        mNotes.push_back(mListPath + ": line " +
-                         std::to_string(holdings[repeat.mHolding].mLineNumber) + ": " +
-                         holdings[repeat.mHolding].mBarcode + " is listed before, on line " +
-                         std::to_string(holdings[repeat.mFirst].mLineNumber) +
-                         ", and counts there");
+        mNotes.push_back(
+            mListPath + ": line " + std::to_string(holdings[repeat.mHolding].mLineNumber) + ": " +
+            holdings[repeat.mHolding].mBarcode + " is listed before, on line " +
+            std::to_string(holdings[repeat.mFirst].mLineNumber) + ", and counts there");
     return true;
 }
 
@@ -272,7 +270,8 @@ bool CStockTaking::FlagMarked(const std::vector<Mark>& inMarks, std::vector<bool
         outNotOnShelf.resize(holdings.size(), false);
         for (std::size_t holding = 0; holding < holdings.size(); ++holding)
         {
-            const std::string value = CHoldingsList::TrimBarcode(holdings[holding].mColumns[column]);
+            const std::string value =
+                CHoldingsList::TrimBarcode(holdings[holding].mColumns[column]);
             for (const std::string& marked : mark.mValues)
             {
                 if (IsSameIgnoringCase(value, marked))

@@ -60,7 +60,7 @@ struct CFinding
 {
     std::size_t mScan = kNone;
     std::size_t mHolding = kNone;
-    std::size_t mCount = 0;             // duplicates: how often scanned
+    std::size_t mCount = 0;            // duplicates: how often scanned
     std::size_t mBelongsAfter = kNone; // out of order
 };
 

@@ -42,8 +42,8 @@ struct CBarColor
     QRgb mColor;
 };
 constexpr CBarColor kBarColors[] = {
-    {"expected", 0x757575},     {"found", 0x2e7d32},      {"missing", 0xc62828},
-    {"unexpected", 0xef6c00},   {"duplicates", 0x6a1b9a}, {"out of order", 0x1565c0},
+    {"expected", 0x757575},         {"found", 0x2e7d32},      {"missing", 0xc62828},
+    {"unexpected", 0xef6c00},       {"duplicates", 0x6a1b9a}, {"out of order", 0x1565c0},
     {"marked but found", 0x00838f},
 };
 
@@ -171,9 +171,9 @@ QString CStockTakingDlg::GetStartFolder() const
 
 void CStockTakingDlg::OnChooseList()
 {
-    const std::optional<QString> path = CMessageBoxes::ChooseFile(
-        this, QStringLiteral("Choose the shelf list"), GetStartFolder(),
-        QStringLiteral("Lists (*.csv *.tsv *.txt);;All files (*)"));
+    const std::optional<QString> path =
+        CMessageBoxes::ChooseFile(this, QStringLiteral("Choose the shelf list"), GetStartFolder(),
+                                  QStringLiteral("Lists (*.csv *.tsv *.txt);;All files (*)"));
     if (!path)
         return;
     mListPath = *path;
@@ -187,9 +187,9 @@ void CStockTakingDlg::OnChooseList()
 
 void CStockTakingDlg::OnAddFile()
 {
-    const std::optional<QString> path = CMessageBoxes::ChooseFile(
-        this, QStringLiteral("Add a stock-taking file"), GetStartFolder(),
-        QStringLiteral("Scan files (*.txt);;All files (*)"));
+    const std::optional<QString> path =
+        CMessageBoxes::ChooseFile(this, QStringLiteral("Add a stock-taking file"), GetStartFolder(),
+                                  QStringLiteral("Scan files (*.txt);;All files (*)"));
     if (!path || !mFileList->findItems(*path, Qt::MatchExactly).isEmpty())
         return;
     mFileList->addItem(*path);
@@ -250,7 +250,8 @@ std::vector<CStockTaking::Mark> CStockTakingDlg::GetMarks() const
         {
             const QTreeWidgetItem* valueItem = columnItem->child(value);
             if (valueItem->checkState(0) == Qt::Checked)
-                mark.mValues.push_back(valueItem->data(0, Qt::UserRole).toByteArray().toStdString());
+                mark.mValues.push_back(
+                    valueItem->data(0, Qt::UserRole).toByteArray().toStdString());
         }
         if (!mark.mValues.empty())
             marks.push_back(std::move(mark));
@@ -276,8 +277,7 @@ void CStockTakingDlg::Refresh()
         mProblems->setText(QStringLiteral("Add the stock-taking files."));
     else
     {
-        mHasReport =
-            mStockTaking.Take(PathBytes(mListPath), GetFiles(), kNone16, GetMarks());
+        mHasReport = mStockTaking.Take(PathBytes(mListPath), GetFiles(), kNone16, GetMarks());
         QStringList problems;
         for (const std::string& problem : mStockTaking.GetProblems())
             problems << FromUtf8(problem);
@@ -305,15 +305,15 @@ void CStockTakingDlg::ShowReport()
     const std::vector<CStockTakingReport::Table> tables =
         CStockTakingReport::MakeTables(mStockTaking);
     if (tables.empty())
-        mTables->addTab(
-            new QLabel(QStringLiteral("Nothing is missing, unexpected, duplicated or out of order.")),
-            QStringLiteral("nothing amiss"));
+        mTables->addTab(new QLabel(QStringLiteral(
+                            "Nothing is missing, unexpected, duplicated or out of order.")),
+                        QStringLiteral("nothing amiss"));
     for (const CStockTakingReport::Table& table : tables)
     {
         auto* widget = new QTableWidget(static_cast<int>(table.mRows.size()),
                                         static_cast<int>(table.mHeader.size()));
-        widget->setObjectName(QString::fromLatin1(table.mTitle).replace(QLatin1Char(' '),
-                                                                         QLatin1Char('-')));
+        widget->setObjectName(
+            QString::fromLatin1(table.mTitle).replace(QLatin1Char(' '), QLatin1Char('-')));
         widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
         widget->verticalHeader()->hide();
         QStringList header;
@@ -362,8 +362,8 @@ QImage CStockTakingDlg::DrawChart(const std::vector<CStockTakingReport::Count>& 
             if (qstrcmp(bar.mLabel, inCounts[i].mLabel) == 0)
                 color = bar.mColor;
         }
-        const int width = static_cast<int>(inCounts[i].mCount * static_cast<std::size_t>(barRoom) /
-                                           largest);
+        const int width =
+            static_cast<int>(inCounts[i].mCount * static_cast<std::size_t>(barRoom) / largest);
         painter.setPen(Qt::black);
         painter.drawText(QRect(0, y, kLabelWidth - 6, kRow - 2), Qt::AlignVCenter | Qt::AlignLeft,
                          QString::fromLatin1(inCounts[i].mLabel));
@@ -396,8 +396,9 @@ void CStockTakingDlg::OnSave()
         file.write(report.data(), static_cast<qint64>(report.size())) !=
             static_cast<qint64>(report.size()) ||
         !file.commit())
-        CMessageBoxes::Warning(this, QStringLiteral("The report could not be saved:\n%1\n%2")
-                                         .arg(path, file.errorString()));
+        CMessageBoxes::Warning(
+            this,
+            QStringLiteral("The report could not be saved:\n%1\n%2").arg(path, file.errorString()));
 }
 
 void CStockTakingDlg::OnPrint()
@@ -408,13 +409,13 @@ void CStockTakingDlg::OnPrint()
         return;
     // The page as saved, its chart drawn as a picture: the printing engine
     // draws no SVG.
-    QString page = FromUtf8(CStockTakingReport::Write(mStockTaking, CStockTakingReport::kFormatHtml));
+    QString page =
+        FromUtf8(CStockTakingReport::Write(mStockTaking, CStockTakingReport::kFormatHtml));
     page.replace(QRegularExpression(QStringLiteral("<svg[\\s\\S]*?</svg>")),
                  QStringLiteral("<p><img src=\"%1\"/></p>").arg(QLatin1String(kChartResource)));
     QTextDocument document;
-    document.addResource(
-        QTextDocument::ImageResource, QUrl(QString::fromLatin1(kChartResource)),
-        DrawChart(CStockTakingReport::Summarize(mStockTaking), kChartWidth));
+    document.addResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(kChartResource)),
+                         DrawChart(CStockTakingReport::Summarize(mStockTaking), kChartWidth));
     document.setHtml(page);
     document.print(&printer);
 }

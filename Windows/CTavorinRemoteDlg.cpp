@@ -25,12 +25,12 @@
 #include "Windows/CAboutDlg.h"
 #include "Windows/CAccessibility.h"
 #include "Windows/CFileLocationsDlg.h"
-#include "Windows/CStockTakingDlg.h"
 #include "Windows/CMessageBoxes.h"
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
 #include "Windows/CScanEntryEdit.h"
 #include "Windows/CScanKeyRouter.h"
+#include "Windows/CStockTakingDlg.h"
 #include "Windows/CWarningSound.h"
 
 namespace

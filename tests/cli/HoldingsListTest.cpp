@@ -87,8 +87,11 @@ const ListCase kListCases[] = {
      {"title", "status"},
      {"2|1001|Emma\tVolume 1|", "3|1002||lost"},
      {}},
-    {"CommaWinsWhenItNamesBarcode", "barcode,title;shelf\n1001,Emma;3\n", {"title;shelf"},
-     {"2|1001|Emma;3"}, {}},
+    {"CommaWinsWhenItNamesBarcode",
+     "barcode,title;shelf\n1001,Emma;3\n",
+     {"title;shelf"},
+     {"2|1001|Emma;3"},
+     {}},
     // a semicolon is a character a scanner can send
     {"PlainWithSemicolons", "10;01\n10;02\n", {}, {"1|10;01", "2|10;02"}, {}},
 };

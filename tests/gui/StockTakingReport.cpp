@@ -166,8 +166,8 @@ private slots:
 
         QCOMPARE(dialogs, 1);
         // today's files of the stock-taking functions that exist, by default
-        QCOMPARE(files, (QStringList{QString::fromStdString(inventory),
-                                     QString::fromStdString(copies)}));
+        QCOMPARE(files,
+                 (QStringList{QString::fromStdString(inventory), QString::fromStdString(copies)}));
         QCOMPARE(problems, QString());
         QCOMPARE(tabs, (QStringList{"missing (1)", "unexpected (1)", "duplicates (1)",
                                     "out of order (1)", "marked but found (1)"}));
