@@ -16,6 +16,13 @@ const std::string& CArgumentParser::Arguments::GetValue(std::string_view inName)
     return value != mValues.end() ? value->second : kNoValue;
 }
 
+const std::vector<std::string>& CArgumentParser::Arguments::GetValues(std::string_view inName) const
+{
+    static const std::vector<std::string> kNoValues;
+    const auto values = mRepeatedValues.find(inName);
+    return values != mRepeatedValues.end() ? values->second : kNoValues;
+}
+
 CArgumentParser::CArgumentParser(std::span<const Option> inOptions,
                                  std::span<const Option> inMoreOptions)
     : mOptions(inOptions), mMoreOptions(inMoreOptions)
@@ -73,6 +80,8 @@ std::string CArgumentParser::Parse(const std::vector<std::string>& inArguments,
         }
         else if (equals != std::string::npos)
             return name + " takes no value";
+        if (option->mRepeatable)
+            outArguments.mRepeatedValues[name].push_back(value);
         outArguments.mValues[name] = value;
     }
     return {};

@@ -8,7 +8,8 @@
 
 /// The options and operands of one verb's command line: "--name VALUE",
 /// "--name=VALUE", a verb's one-letter options ("-o VALUE"), flags, operands anywhere among them,
-/// and "--" after which everything is an operand. An option given twice keeps its last value.
+/// and "--" after which everything is an operand. An option given twice keeps its last value; a
+/// repeatable one keeps each.
 class CArgumentParser
 {
 public:
@@ -17,6 +18,7 @@ public:
     {
         const char* mName; // with its "--", or "-" and one letter
         bool mTakesValue;
+        bool mRepeatable = false;
     };
 
     /// What a command line gave.
@@ -27,11 +29,14 @@ public:
         bool Has(std::string_view inName) const;
         /// The option's value, empty when it was not given.
         const std::string& GetValue(std::string_view inName) const;
+        /// Each value of a repeatable option, in the order given.
+        const std::vector<std::string>& GetValues(std::string_view inName) const;
         const std::vector<std::string>& GetOperands() const { return mOperands; }
 
     private:
         friend class CArgumentParser;
         std::map<std::string, std::string, std::less<>> mValues;
+        std::map<std::string, std::vector<std::string>, std::less<>> mRepeatedValues;
         std::vector<std::string> mOperands;
     };
 

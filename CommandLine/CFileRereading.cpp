@@ -82,9 +82,13 @@ bool CFileRereading::ReadCleanly(CReadObserver* inObserver, std::ostream& outErr
     const Outcome outcome = Read(inObserver);
     if (outcome == kClean)
         return true;
-    outErrors << kToolName << ": " << mPath << ": " << (outcome == kCorrupt ? "corrupt: " : "")
-              << mProblem << '\n';
+    outErrors << kToolName << ": " << DescribeProblem(outcome) << '\n';
     return false;
+}
+
+std::string CFileRereading::DescribeProblem(Outcome inOutcome) const
+{
+    return mPath + ": " + (inOutcome == kCorrupt ? "corrupt: " : "") + mProblem;
 }
 
 std::string CFileRereading::WhyUnreadable(const std::string& inPath)

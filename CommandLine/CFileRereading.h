@@ -37,6 +37,8 @@ public:
     /// Read, naming on outErrors a file that is unreadable or corrupt, with
     /// why; true when it re-read cleanly.
     bool ReadCleanly(CReadObserver* inObserver, std::ostream& outErrors);
+    /// "PATH: why" (with "corrupt: " before why) after a Read that was not clean.
+    std::string DescribeProblem(Outcome inOutcome) const;
     const std::string& GetPath() const { return mPath; }
     const std::string& GetProblem() const { return mProblem; }
     /// After Read, unless unreadable: the counters and previous scans.

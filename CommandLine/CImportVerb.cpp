@@ -35,7 +35,7 @@ constexpr const char* kHelp =
     "        circulation functions), command barcodes switch modes and end\n"
     "        check-outs, and accepted entries are appended, each on the disk\n"
     "        before the next line is read. Lines are taken as they arrive and\n"
-    "        end with LF or CR LF.\n"
+    "        end with LF or CR LF; an empty line is no entry and is skipped.\n"
     "        An entry the window would refuse is reported on standard error as\n"
     "        \"line N: ENTRY: WARNING\"; so is a line the scan field could never\n"
     "        deliver (more than 50 characters, or a character outside 32 to\n"
@@ -125,6 +125,9 @@ int CImportVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
     CBatchReader::Line line;
     while (reader.ReadLine(line))
     {
+        // an empty line is no entry: nothing was scanned
+        if (line.mLength == 0)
+            continue;
         const char* refusal = ImportLine(line);
         if (refusal == nullptr)
         {

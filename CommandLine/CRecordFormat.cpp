@@ -147,6 +147,45 @@ void CRecordFormat::AppendJsonString(std::string& outText, std::string_view inTe
     json += '"';
 }
 
+std::string CRecordFormat::HtmlText(std::string_view inText)
+{
+    static constexpr const char* kReplacement = "\xEF\xBF\xBD";
+    std::string html;
+    const auto* text = reinterpret_cast<const unsigned char*>(inText.data());
+    const std::size_t size = inText.size();
+    for (std::size_t i = 0; i < size;)
+    {
+        const unsigned char c = text[i];
+        if (c >= 0x80)
+        {
+            const std::size_t length = Utf8SequenceLength(text + i, size - i);
+            if (length == 0)
+            {
+                html += kReplacement;
+                ++i;
+                continue;
+            }
+            html.append(inText.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (c == '&')
+            html += "&amp;";
+        else if (c == '<')
+            html += "&lt;";
+        else if (c == '>')
+            html += "&gt;";
+        else if (c == '"')
+            html += "&quot;";
+        else if (IsControl(c) && c != '\t' && c != '\n' && c != '\r')
+            html += kReplacement;
+        else
+            html += static_cast<char>(c);
+        ++i;
+    }
+    return html;
+}
+
 std::string CRecordFormat::CsvField(const std::string& inText)
 {
     std::string field;

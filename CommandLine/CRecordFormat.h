@@ -22,6 +22,9 @@ public:
     static std::string CsvField(const std::string& inText);
     /// CsvField appended to outText.
     static void AppendCsvField(std::string& outText, std::string_view inText);
+    /// Text for an HTML page: markup characters as references, bytes that
+    /// are not UTF-8 and control characters but tab and line ends as U+FFFD.
+    static std::string HtmlText(std::string_view inText);
     /// Text that may hold anything, for a line of a report meant for people:
     /// control characters as \xNN, so that no field can break or fake a line.
     static std::string ReportText(const std::string& inText);

@@ -82,7 +82,7 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
         return UsageError(err, wrong);
     if (verbArguments.Has("--help"))
     {
-        CToolHelp::WriteHelp(out, kVerbs);
+        CToolHelp::WriteVerbHelp(out, *verb);
         return kExitOk;
     }
     try

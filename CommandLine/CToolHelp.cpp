@@ -37,6 +37,13 @@ void CToolHelp::WriteHelp(std::ostream& outText, std::span<const CVerb::Info* co
     outText << '\n' << kCommonOptionsText;
 }
 
+void CToolHelp::WriteVerbHelp(std::ostream& outText, const CVerb::Info& inVerb)
+{
+    outText << "Usage: " << kToolName << ' ' << inVerb.mUsage << "\n\n"
+            << inVerb.mHelp << '\n'
+            << kFunctionNamesText << "\nExample:\n  " << inVerb.mExample << '\n';
+}
+
 void CToolHelp::WriteVersion(std::ostream& outText)
 {
     outText << kToolName << ' ' << kToolVersion << '\n';

@@ -11,5 +11,7 @@ class CToolHelp
 {
 public:
     static void WriteHelp(std::ostream& outText, std::span<const CVerb::Info* const> inVerbs);
+    /// `corvale-scans VERB --help`: that verb's usage, section and example.
+    static void WriteVerbHelp(std::ostream& outText, const CVerb::Info& inVerb);
     static void WriteVersion(std::ostream& outText);
 };

@@ -25,7 +25,7 @@ namespace
 constexpr std::uint16_t kForBox = 0;
 constexpr std::uint16_t kForFolder = 1;
 constexpr std::uint16_t kForDialog = 2;
-constexpr std::uint16_t kForSaveFile = 3;
+constexpr std::uint16_t kForFile = 3;
 constexpr std::uint16_t kForPrint = 4;
 
 struct Answer
@@ -208,6 +208,27 @@ std::uint16_t RunBox(std::uint16_t inKind, QMessageBox::Icon inIcon, QWidget* in
                       AnswerOf(box.standardButton(box.defaultButton())), answer, sounds});
     return answer;
 }
+// The file choosers: QFileDialog for the operator, the queued path in tests.
+std::optional<QString> ChoosePath(std::uint16_t inKind, QWidget* inParent, const QString& inTitle,
+                                  const QString& inStart, const QString& inFilter)
+{
+    if (!gTesting)
+    {
+        const QString path =
+            inKind == CMessageBoxes::kKindSaveFile
+                ? QFileDialog::getSaveFileName(inParent, inTitle, inStart, inFilter)
+                : QFileDialog::getOpenFileName(inParent, inTitle, inStart, inFilter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    std::optional<QString> chosen;
+    if (std::optional<Answer> queued = TakeAnswer(kForFile))
+        chosen = queued->mFolder;
+    gShown.push_back({inKind, inTitle, inStart, QMessageBox::NoIcon, CMessageBoxes::kAnswerCancel,
+                      chosen ? CMessageBoxes::kAnswerOk : CMessageBoxes::kAnswerCancel, 0});
+    return chosen;
+}
 } // namespace
 
 void CMessageBoxes::Warning(QWidget* inParent, const QString& inText)
@@ -250,23 +271,17 @@ std::optional<QString> CMessageBoxes::ChooseFolder(QWidget* inParent, const QStr
     return chosen;
 }
 
+std::optional<QString> CMessageBoxes::ChooseFile(QWidget* inParent, const QString& inTitle,
+                                                 const QString& inStart, const QString& inFilter)
+{
+    return ChoosePath(kKindFile, inParent, inTitle, inStart, inFilter);
+}
+
 std::optional<QString> CMessageBoxes::ChooseSaveFile(QWidget* inParent, const QString& inTitle,
-                                                     const QString& inStartPath,
+                                                     const QString& inStart,
                                                      const QString& inFilter)
 {
-    if (!gTesting)
-    {
-        const QString path = QFileDialog::getSaveFileName(inParent, inTitle, inStartPath, inFilter);
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    }
-    std::optional<QString> chosen;
-    if (std::optional<Answer> queued = TakeAnswer(kForSaveFile))
-        chosen = queued->mFolder;
-    gShown.push_back({kKindSaveFile, inTitle, inStartPath, QMessageBox::NoIcon, kAnswerCancel,
-                      chosen ? kAnswerOk : kAnswerCancel, 0});
-    return chosen;
+    return ChoosePath(kKindSaveFile, inParent, inTitle, inStart, inFilter);
 }
 
 bool CMessageBoxes::Print(QWidget* inParent, QPrinter& ioPrinter)
@@ -345,14 +360,15 @@ void CMessageBoxes::SetNextFolder(const QString& inFolder)
     gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}, {}});
 }
 
-void CMessageBoxes::SetNextSaveFile(const QString& inPath)
-{
-    gAnswers.push_back({kForSaveFile, kAnswerOk, inPath, {}, {}, {}});
-}
 
 void CMessageBoxes::SetNextPrintHandler(std::function<bool(QPrinter&)> inHandler)
 {
     gAnswers.push_back({kForPrint, kAnswerOk, QString(), {}, {}, std::move(inHandler)});
+}
+
+void CMessageBoxes::SetNextFile(const QString& inPath)
+{
+    gAnswers.push_back({kForFile, kAnswerOk, inPath, {}, {}, {}});
 }
 
 void CMessageBoxes::SetNextDialogHandler(std::function<int(QDialog&)> inHandler)

@@ -29,9 +29,10 @@ public:
     static constexpr std::uint16_t kKindInformation = 2;
     static constexpr std::uint16_t kKindFolder = 3;
     static constexpr std::uint16_t kKindDialog = 4;
-    static constexpr std::uint16_t kKindPrint = 5;
+    static constexpr std::uint16_t kKindFile = 5;
     static constexpr std::uint16_t kKindSaveFile = 6;
-    static constexpr std::uint16_t kKindOpenFolder = 7; // no answer: the desktop opens it
+    static constexpr std::uint16_t kKindPrint = 7;
+    static constexpr std::uint16_t kKindOpenFolder = 8; // no answer: the desktop opens it
 
     struct Shown
     {
@@ -58,11 +59,12 @@ public:
     // the chooser gives it (no separator appended).
     static std::optional<QString> ChooseFolder(QWidget* inParent, const QString& inTitle,
                                                const QString& inStartFolder);
-    // A file to save, or nothing when cancelled; inFilter as Qt's file
-    // dialogs take it ("PDF (*.pdf);;SVG (*.svg)").
+    // A file to read, or to write (the chooser asks before one is replaced),
+    // or nothing when cancelled. inFilter as QFileDialog takes it.
+    static std::optional<QString> ChooseFile(QWidget* inParent, const QString& inTitle,
+                                             const QString& inStart, const QString& inFilter);
     static std::optional<QString> ChooseSaveFile(QWidget* inParent, const QString& inTitle,
-                                                 const QString& inStartPath,
-                                                 const QString& inFilter);
+                                                 const QString& inStart, const QString& inFilter);
     // The system's print dialog on ioPrinter; true when the operator prints.
     static bool Print(QWidget* inParent, QPrinter& ioPrinter);
     // Has the desktop's file manager open inFolder; false when it cannot.
@@ -84,8 +86,8 @@ public:
     static void SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers);
     // The next folder chooser picks inFolder.
     static void SetNextFolder(const QString& inFolder);
-    // The next save-file chooser picks inPath.
-    static void SetNextSaveFile(const QString& inPath);
+    // The next file chooser, to read or to write, picks inPath.
+    static void SetNextFile(const QString& inPath);
     // The next print dialog is handed the printer: inHandler sets it up (an
     // output file) and answers whether to print.
     static void SetNextPrintHandler(std::function<bool(QPrinter&)> inHandler);

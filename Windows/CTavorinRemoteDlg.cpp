@@ -34,6 +34,7 @@
 #include "Windows/CScanEntryEdit.h"
 #include "Windows/CScanKeyRouter.h"
 #include "Windows/CScannerCheckDlg.h"
+#include "Windows/CStockTakingDlg.h"
 #include "Windows/CWarningSound.h"
 
 namespace
@@ -760,6 +761,12 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
     case kCommandFileLocations:
         OnFileLocations();
         break;
+    case kCommandStockTakingReport:
+    {
+        CStockTakingDlg dialog(this);
+        CMessageBoxes::Run(dialog);
+        break;
+    }
     case kCommandEraseScans:
         OnEraseScans();
         break;

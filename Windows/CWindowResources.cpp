@@ -247,6 +247,8 @@ constexpr CPictureInfo kPictures[] = {
 
 constexpr CMenuEntry kMenu[] = {
     {"&File", nullptr, "File &Locations...", kCommandFileLocations, kNo, "actionFileLocations"},
+    {"&File", nullptr, "Stock-Taking &Report...", kCommandStockTakingReport, kNo,
+     "actionStockTakingReport"},
     {"&File", nullptr, "Open Data &Folder", kCommandOpenDataFolder, kNo, "actionOpenDataFolder"},
     {"&File", nullptr, nullptr, 0, kNo, nullptr},
     {"&File", nullptr, "&Erase Scans", kCommandEraseScans, kNo, "actionEraseScans"},

@@ -194,6 +194,7 @@ constexpr std::uint16_t kCommandEraseScans = 32790;
 constexpr std::uint16_t kCommandOpenDataFolder = 32810;
 constexpr std::uint16_t kCommandCommandBarcodes = 32811;
 constexpr std::uint16_t kCommandCheckScanner = 32812;
+constexpr std::uint16_t kCommandStockTakingReport = 32801;
 
 class CWindowResources
 {

@@ -90,4 +90,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseTest, testing::ValuesIn(kParseCases),
                          [](const testing::TestParamInfo<ParseCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
 
+// A repeatable option keeps every value, in order, each form alike.
+TEST(ParseTest, RepeatableOptionKeepsEachValue)
+{
+    const CArgumentParser::Option options[] = {
+        {"--mark", true, true},
+        {"--mode", true},
+    };
+    const CArgumentParser parser(options);
+    CArgumentParser::Arguments arguments;
+
+    EXPECT_EQ(parser.Parse({"--mark", "a=1", "x", "--mark=b=2,3", "--mode", "m", "--mark", ""},
+                           arguments),
+              "");
+
+    EXPECT_EQ(arguments.GetValues("--mark"), (std::vector<std::string>{"a=1", "b=2,3", ""}));
+    EXPECT_TRUE(arguments.GetValues("--mode").empty());
+    EXPECT_TRUE(arguments.GetValues("--other").empty());
+    EXPECT_EQ(arguments.GetOperands(), std::vector<std::string>{"x"});
+}
+
 } // namespace

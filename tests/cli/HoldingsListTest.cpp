@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine/CHoldingsList.h"
+#include "Reports/CHoldingsList.h"
 
 namespace
 {
@@ -70,6 +70,30 @@ const ListCase kListCases[] = {
      {"3|1002|Persuasion"},
      {"line 2: no barcode; the row is left out"}},
     {"CsvLastRowWithoutLineEnd", "barcode,title\n1001,Emma", {"title"}, {"2|1001|Emma"}, {}},
+    // the separator is the one by which the header row names "barcode"
+    {"SemicolonsWithQuoting",
+     "Barcode;Title;Status\r\n1001;\"Pride; Prejudice, and \"\"more\"\"\";Checked out\r\n"
+     "1002; Emma ;\r\n",
+     {"Title", "Status"},
+     {"2|1001|Pride; Prejudice, and \"more\"|Checked out", "3|1002|Emma|"},
+     {}},
+    {"SemicolonHeaderInQuotes",
+     "\"barcode\";\"title, subtitle\"\n1001;Emma\n",
+     {"title, subtitle"},
+     {"2|1001|Emma"},
+     {}},
+    {"TabsWithQuotingAndEmptyFields",
+     "title\tbarcode\tstatus\n\"Emma\tVolume 1\"\t1001\t\n\t1002\tlost\n",
+     {"title", "status"},
+     {"2|1001|Emma\tVolume 1|", "3|1002||lost"},
+     {}},
+    {"CommaWinsWhenItNamesBarcode",
+     "barcode,title;shelf\n1001,Emma;3\n",
+     {"title;shelf"},
+     {"2|1001|Emma;3"},
+     {}},
+    // a semicolon is a character a scanner can send
+    {"PlainWithSemicolons", "10;01\n10;02\n", {}, {"1|10;01", "2|10;02"}, {}},
 };
 
 class HoldingsListTest : public testing::TestWithParam<ListCase>
@@ -109,10 +133,13 @@ struct RefusedCase
     std::string mError;
 };
 
+const std::string kExpected =
+    "; expected a plain list of one barcode a line, or a list separated by commas, semicolons or "
+    "tabs whose header row names a column \"barcode\"";
+
 const RefusedCase kRefusedCases[] = {
     {"HeaderWithoutBarcode", "\nid,title\n1,Emma\n",
-     "line 2: the header names no column \"barcode\"; a list without a header holds one barcode "
-     "a line"},
+     "line 2: the header names no column \"barcode\"" + kExpected},
     {"TwoBarcodeColumns", "Barcode,title,barcode\n", "line 1: two columns are named \"barcode\""},
     {"TwoColumnsOfOneName", "title,barcode,title\n", "line 1: two columns are named \"title\""},
     {"RowWithAStrayComma", "barcode,title\n1001,Emma\n1002,Pride, Prejudice\n",
@@ -123,11 +150,18 @@ const RefusedCase kRefusedCases[] = {
     {"TextAfterAQuotedField", "barcode,title\n1001,\"Emma\" 2nd\n",
      "line 2: text follows a quoted field"},
     {"PlainBarcodeTooLong", "1001\n" + std::string(51, '7') + "\n",
-     "line 2: the barcode is longer than 50 characters, which no scan can be"},
+     "line 2: the barcode is longer than 50 characters, which no scan can be" + kExpected},
     {"PlainBarcodeOfFiftyIsTaken", std::string(50, '7') + "\n\x01\n",
-     "line 2: the barcode holds a character that cannot be scanned"},
-    {"TabSeparatedLooksPlainButCannotBeScanned", "barcode\ttitle\n1001\tEmma\n",
-     "line 1: the barcode holds a character that cannot be scanned"},
+     "line 2: the barcode holds a character that cannot be scanned" + kExpected},
+    // neither a list with a header nor a plain list: says what it should be
+    {"TabSeparatedWithoutBarcodeColumn", "id\ttitle\n1001\tEmma\n",
+     "line 1: the barcode holds a character that cannot be scanned" + kExpected},
+    {"SpreadsheetFile", std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "\n",
+     "line 1: the barcode holds a character that cannot be scanned" + kExpected},
+    {"SemicolonRowCutShort", "barcode;title;shelf\n1001;\"Emma; or not\"\n",
+     "line 2: 2 fields where the header has 3"},
+    {"TabQuoteNeverClosed", "barcode\ttitle\n1001\t\"Emma\n",
+     "line 2: a quoted field is not closed"},
     {"CsvBarcodeOutsideAscii", "barcode\n1001\n10\xC3\xA9\n",
      "line 3: the barcode holds a character that cannot be scanned"},
 };

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandLine/CReconciliation.h"
+#include "Reports/CReconciliation.h"
 
 namespace
 {
@@ -18,6 +18,14 @@ namespace
 std::vector<std::string_view> Views(const std::vector<std::string>& inBarcodes)
 {
     return std::vector<std::string_view>(inBarcodes.begin(), inBarcodes.end());
+}
+
+std::vector<std::size_t> ScansOf(const std::vector<CReconciliation::Misplaced>& inMisplaced)
+{
+    std::vector<std::size_t> scans;
+    for (const CReconciliation::Misplaced& misplaced : inMisplaced)
+        scans.push_back(misplaced.mScan);
+    return scans;
 }
 
 struct ReconcileCase
@@ -106,7 +114,7 @@ TEST_P(ReconcileTest, Groups)
     for (const CReconciliation::Duplicate& duplicate : result.mDuplicates)
         duplicates.emplace_back(duplicate.mScan, duplicate.mCount);
     EXPECT_EQ(duplicates, test.mDuplicates);
-    EXPECT_EQ(result.mOutOfOrder, test.mOutOfOrder);
+    EXPECT_EQ(ScansOf(result.mOutOfOrder), test.mOutOfOrder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReconcileTest, testing::ValuesIn(kCases),
@@ -126,6 +134,75 @@ TEST(ReconcileTest, ListedTwiceIsReportedWithItsFirstPlace)
     EXPECT_EQ(result.mRepeats[1].mHolding, 3u);
     EXPECT_EQ(result.mRepeats[1].mFirst, 0u);
     EXPECT_EQ(result.mMissing, (std::vector<std::size_t>{0, 1}));
+}
+
+struct BelongsAfterCase
+{
+    const char* mName;
+    std::vector<std::string> mScanned; // against the list 1 to 6
+    // each scan out of order as "BARCODE>AFTER", AFTER empty at the start
+    std::vector<std::string> mOutOfOrder;
+};
+
+const BelongsAfterCase kBelongsAfterCases[] = {
+    {"AtTheStart", {"2", "3", "1", "4"}, {"1>"}},
+    {"InTheMiddle", {"1", "2", "5", "3", "4", "6"}, {"5>4"}},
+    // the nearest found in order, not the nearest listed: 3 was never scanned
+    {"PastAHoldingNeverFound", {"1", "2", "5", "6", "4"}, {"4>2"}},
+    {"AfterTheLastFound", {"6", "1", "2", "3"}, {"6>3"}},
+    {"TwoMisplaced", {"1", "4", "2", "3", "6", "5"}, {"4>3", "6>5"}},
+};
+
+class BelongsAfterTest : public testing::TestWithParam<BelongsAfterCase>
+{
+};
+
+TEST_P(BelongsAfterTest, NearestHoldingFoundInOrderBeforeIt)
+{
+    const std::vector<std::string> expected = {"1", "2", "3", "4", "5", "6"};
+    CReconciliation result;
+
+    result.Reconcile(Views(expected), Views(GetParam().mScanned));
+
+    std::vector<std::string> outOfOrder;
+    for (const CReconciliation::Misplaced& misplaced : result.mOutOfOrder)
+        outOfOrder.push_back(expected[misplaced.mHolding] + ">" +
+                             (misplaced.mBelongsAfter == CReconciliation::kNone
+                                  ? std::string()
+                                  : expected[misplaced.mBelongsAfter]));
+    EXPECT_EQ(outOfOrder, GetParam().mOutOfOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BelongsAfterTest, testing::ValuesIn(kBelongsAfterCases),
+                         [](const testing::TestParamInfo<BelongsAfterCase>& inInfo)
+                         { return std::string(inInfo.param.mName); });
+
+// Copies a library system says are not on the shelf: never missing, and a
+// group of their own when found, out of the order of the rest.
+TEST(ReconcileTest, MarkedNotOnShelfAreNeverMissingAndFoundApart)
+{
+    const std::vector<std::string> expected = {"1", "2", "3", "4", "5"};
+    const std::vector<bool> notOnShelf = {false, true, true, false, false};
+    // 3 is marked and found, 2 is marked and not found, 5 stands before 4
+    // and belongs after it
+    const std::vector<std::string> scanned = {"1", "3", "5", "4", "3", "9"};
+    CReconciliation result;
+
+    result.Reconcile(Views(expected), Views(scanned), notOnShelf);
+
+    EXPECT_EQ(result.mExpectedCount, 3u);
+    EXPECT_EQ(result.mFoundCount, 3u);
+    EXPECT_TRUE(result.mMissing.empty());
+    ASSERT_EQ(result.mMarkedFound.size(), 1u);
+    EXPECT_EQ(result.mMarkedFound[0].mScan, 1u);
+    EXPECT_EQ(result.mMarkedFound[0].mHolding, 2u);
+    EXPECT_EQ(result.mUnexpected, (std::vector<std::size_t>{5}));
+    ASSERT_EQ(result.mDuplicates.size(), 1u);
+    EXPECT_EQ(result.mDuplicates[0].mHolding, 2u);
+    EXPECT_EQ(result.mDuplicates[0].mCount, 2u);
+    ASSERT_EQ(result.mOutOfOrder.size(), 1u);
+    EXPECT_EQ(result.mOutOfOrder[0].mHolding, 4u);
+    EXPECT_EQ(result.mOutOfOrder[0].mBelongsAfter, 3u);
 }
 
 // The longest rising run of inPlaces, by trying every subset.
@@ -183,11 +260,25 @@ TEST(ReconcileTest, OutOfOrderIsTheFewestMovesAndLeavesTheRestInListOrder)
             seen[place] = true;
             places.push_back(place);
             const bool isMoved =
-                moved < result.mOutOfOrder.size() && result.mOutOfOrder[moved] == scan;
+                moved < result.mOutOfOrder.size() && result.mOutOfOrder[moved].mScan == scan;
             if (isMoved)
+            {
+                EXPECT_EQ(result.mOutOfOrder[moved].mHolding, place);
                 ++moved;
+            }
             else
                 stayed.push_back(place);
+        }
+        // each moved scan belongs after the nearest holding before it that stayed
+        for (const CReconciliation::Misplaced& misplaced : result.mOutOfOrder)
+        {
+            std::size_t nearest = CReconciliation::kNone;
+            for (const std::size_t place : stayed)
+            {
+                if (place < misplaced.mHolding)
+                    nearest = place;
+            }
+            ASSERT_EQ(misplaced.mBelongsAfter, nearest);
         }
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(moved, result.mOutOfOrder.size()) << "a moved scan is no first scan of a holding";

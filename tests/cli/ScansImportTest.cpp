@@ -92,9 +92,8 @@ const ImportCase kImportCases[] = {
       "444"},
      "line 3: P77: Entry must be a copy or command\n"
      "line 4: X5: Entry must be a copy or command\n"
-     "line 13: %C159E: That command cannot be used here\n"
-     "line 14: : Entry cannot be blank\n",
-     "accepted 10, refused 4: Checkins: 3, Checkouts: 3\n",
+     "line 13: %C159E: That command cannot be used here\n",
+     "accepted 10, refused 3: Checkins: 3, Checkouts: 3\n",
      1},
     {"LibraryCheckOut",
      "library-circulation",
@@ -178,13 +177,12 @@ const ImportCase kImportCases[] = {
      "line 3: P123: Entry must be a copy\n"
      "line 4: X123: Entry must be a copy\n"
      "line 6: %C123H: That command cannot be used here\n"
-     "line 7: : Entry cannot be blank\n"
      "line 9: " +
          std::string(50, '6') +
          "...: longer than 50 characters\n"
          "line 10: abc\\x09def: holds a character that cannot be scanned\n"
          "line 11: ab\\x0Dcd: holds a character that cannot be scanned\n",
-     "accepted 4, refused 7: Copies scanned: 4\n",
+     "accepted 4, refused 6: Copies scanned: 4\n",
      1},
     {"Patrons",
      "patrons",
@@ -202,6 +200,15 @@ const ImportCase kImportCases[] = {
      "line 2: T123: Entry must be an item\n",
      "accepted 1, refused 1: Items scanned: 1\n",
      1},
+    // an empty line is no entry, with either line end; a line of spaces is one
+    {"EmptyLinesAreNoEntries",
+     "library-inventory",
+     "",
+     "\n1001\r\n\r\n\n  \n1002\n\n",
+     {"1001", "  ", "1002"},
+     "",
+     "accepted 3, refused 0: Copies scanned: 3\n",
+     0},
 };
 
 class ImportCaseTest : public testing::TestWithParam<ImportCase>

@@ -197,6 +197,25 @@ TEST(ReconcileTest, FilesNamedOtherwiseAndAListThatIsNoFile)
                             "found a Textbook instead (Line 1).\n");
 }
 
+// The page to read and print comes whole on standard output, like any report.
+TEST(ReconcileTest, HtmlPageOnStandardOutput)
+{
+    CTempFolder home;
+    CTempFolder::WriteFile(home.File("MediaCopies2026-03-05.txt"), "7002\r\n7001\r\n");
+    CTempFolder::WriteFile(home.File("list.txt"), "7001\n7002\n7003\n");
+
+    const CProcess::Result result = RunTool(home, {"reconcile", "--format", "html", "--expected",
+                                                   "list.txt", "MediaCopies2026-03-05.txt"});
+
+    EXPECT_EQ(result.mExitCode, 1);
+    EXPECT_EQ(result.mErr, "");
+    EXPECT_EQ(result.mOut.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_NE(result.mOut.find("<h2>Missing (1)</h2>"), std::string::npos);
+    EXPECT_NE(result.mOut.find("<h2>Out of order (1)</h2>"), std::string::npos);
+    EXPECT_NE(result.mOut.find("<li>MediaCopies2026-03-05.txt</li>"), std::string::npos);
+    EXPECT_EQ(result.mOut.substr(result.mOut.size() - 8), "</html>\n");
+}
+
 } // namespace
 
 namespace

@@ -115,17 +115,39 @@ TEST(UsageTest, VersionAndHelp)
           "import --function NAME [--mode MODE] [--folder DIR] [BATCH]",
           "corvale-scans check --json", "| corvale-scans import --function",
           "check-out-to-location", "media-copies", "Exit status",
-          "reconcile --expected LIST [--function NAME] [--json] FILE...",
+          "reconcile --expected LIST [--function NAME] [--not-on-shelf COLUMN=VALUE]... "
+          "[--format FORMAT] FILE...",
           "export [--format csv|json|koc|barcodes] [--date YYYY-MM-DD]",
           "[--start HH:MM[:SS]] [--leave-out-locations]", "--format koc", "--format barcodes",
           "corvale-scans reconcile --expected", "corvale-scans export --format"})
         EXPECT_NE(help.mOut.find(topic), std::string::npos) << topic;
-    EXPECT_EQ(importHelp.mExitCode, 0);
-    EXPECT_EQ(importHelp.mOut, help.mOut);
-    EXPECT_EQ(reconcileHelp.mExitCode, 0);
-    EXPECT_EQ(reconcileHelp.mOut, help.mOut);
-    EXPECT_EQ(exportHelp.mExitCode, 0);
-    EXPECT_EQ(exportHelp.mOut, help.mOut);
+    // each command's help is its own usage and section, no other command's
+    const struct
+    {
+        const CProcess::Result& mResult;
+        const char* mOwn;
+        std::vector<const char*> mOthers;
+    } verbHelps[] = {
+        {importHelp,
+         "Usage: corvale-scans import --function NAME",
+         {"reconcile", "export [", "corvale-scans check"}},
+        {reconcileHelp,
+         "Usage: corvale-scans reconcile --expected LIST",
+         {"import --function", "export [", "corvale-scans check", "--mode MODE"}},
+        {exportHelp,
+         "Usage: corvale-scans export [--format csv|json|koc|barcodes]",
+         {"import --function", "reconcile --expected", "corvale-scans check"}},
+    };
+    for (const auto& verbHelp : verbHelps)
+    {
+        SCOPED_TRACE(verbHelp.mOwn);
+        EXPECT_EQ(verbHelp.mResult.mExitCode, 0);
+        EXPECT_EQ(verbHelp.mResult.mOut.rfind(verbHelp.mOwn, 0), 0u) << verbHelp.mResult.mOut;
+        EXPECT_NE(verbHelp.mResult.mOut.find("Exit status"), std::string::npos);
+        for (const char* other : verbHelp.mOthers)
+            EXPECT_EQ(verbHelp.mResult.mOut.find(other), std::string::npos) << other;
+        EXPECT_EQ(verbHelp.mResult.mErr, "");
+    }
     EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
 }
 

@@ -245,9 +245,9 @@ private slots:
                              return true;
                          });
                      inSheet.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
-                     CMessageBoxes::SetNextSaveFile(QString::fromStdString(svg));
+                     CMessageBoxes::SetNextFile(QString::fromStdString(svg));
                      inSheet.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
-                     CMessageBoxes::SetNextSaveFile(QString::fromStdString(pdf));
+                     CMessageBoxes::SetNextFile(QString::fromStdString(pdf));
                      inSheet.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
                  });
 
@@ -274,7 +274,7 @@ private slots:
         RunSheet(*window,
                  [&](CCommandSheetDlg& inSheet)
                  {
-                     CMessageBoxes::SetNextSaveFile(QString::fromStdString(path));
+                     CMessageBoxes::SetNextFile(QString::fromStdString(path));
                      inSheet.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
                      // cancelled: nothing printed, nothing told
                      inSheet.findChild<QPushButton*>(QStringLiteral("printButton"))->click();

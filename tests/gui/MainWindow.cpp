@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
 #include <cerrno>
@@ -682,6 +683,8 @@ private slots:
 
         const std::pair<const char*, const char*> entries[] = {
             {"actionFileLocations", "File &Locations..."},
+            {"actionStockTakingReport", "Stock-Taking &Report..."},
+            {"actionOpenDataFolder", "Open Data &Folder"},
             {"actionEraseScans", "&Erase Scans"},
             {"actionExit", "E&xit"},
             {"actionLibraryCirculation", "Circulation"},
@@ -697,6 +700,8 @@ private slots:
             {"actionMediaInventory", "Inventory (Copies)"},
             {"actionMediaCopies", "Copies"},
             {"actionScanPatrons", "Scan &Patrons"},
+            {"actionCommandBarcodes", "Command &Barcodes..."},
+            {"actionCheckScanner", "Check &Scanner..."},
             {"actionAbout", "&About"},
         };
         for (const auto& [name, text] : entries)
@@ -713,6 +718,20 @@ private slots:
                 submenus << action->text();
         }
         QCOMPARE(submenus, (QStringList{"Library", "Textbook", "Asset", "Media"}));
+        // within a menu no two entries answer the same Alt key
+        for (QMenu* menu : mWindow->GetMenuBar()->findChildren<QMenu*>())
+        {
+            QSet<QChar> mnemonics;
+            for (QAction* action : menu->actions())
+            {
+                const qsizetype mark = action->text().indexOf(QLatin1Char('&'));
+                if (mark < 0 || mark + 1 >= action->text().size())
+                    continue;
+                const QChar key = action->text().at(mark + 1).toLower();
+                QVERIFY2(!mnemonics.contains(key), qPrintable(action->text()));
+                mnemonics.insert(key);
+            }
+        }
     }
 
     void fixedSizeInDialogUnits()

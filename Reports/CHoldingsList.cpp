@@ -1,5 +1,6 @@
-#include "CommandLine/CHoldingsList.h"
+#include "Reports/CHoldingsList.h"
 
+#include <iterator>
 #include <utility>
 
 #include "CrossPlatform/FSCScanCharacters.h"
@@ -11,6 +12,12 @@ namespace
 // Spreadsheet programs often begin their UTF-8 files with it.
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
 const std::string kBarcodeColumn = "barcode";
+// The separators a header row may use, the first tried first.
+constexpr char kSeparators[] = {',', ';', '\t'};
+// Said with every refusal of a file that is no list at all.
+constexpr const char* kExpectedList =
+    "; expected a plain list of one barcode a line, or a list separated by commas, semicolons "
+    "or tabs whose header row names a column \"barcode\"";
 
 bool IsSpace(char inCharacter)
 {
@@ -24,13 +31,7 @@ bool IsLineEnd(char inCharacter)
 
 std::string Trimmed(const std::string& inText)
 {
-    std::size_t begin = 0;
-    std::size_t end = inText.size();
-    while (begin < end && IsSpace(inText[begin]))
-        ++begin;
-    while (end > begin && IsSpace(inText[end - 1]))
-        --end;
-    return inText.substr(begin, end - begin);
+    return CHoldingsList::TrimBarcode(inText);
 }
 
 bool IsBarcodeColumn(const std::string& inName)
@@ -78,8 +79,8 @@ void PassLineEnd(const std::string& inBytes, std::size_t& ioPosition, std::size_
 }
 
 // The records of CSV text (RFC 4180), one at a time: fields separated by
-// commas, a field in double quotes may hold commas, line ends and doubled
-// quotes. Spaces around a field are dropped; inside quotes they stay.
+// inSeparator, a field in double quotes may hold separators, line ends and
+// doubled quotes. Spaces around a field are dropped; inside quotes they stay.
 class CCsvRecords
 {
 public:
@@ -90,8 +91,8 @@ public:
         kMalformed,
     };
 
-    CCsvRecords(const std::string& inBytes, std::size_t inStart)
-        : mBytes(inBytes), mPosition(inStart)
+    CCsvRecords(const std::string& inBytes, std::size_t inStart, char inSeparator)
+        : mBytes(inBytes), mPosition(inStart), mSeparator(inSeparator)
     {
     }
 
@@ -107,8 +108,7 @@ public:
         outLineNumber = mLineNumber;
         for (;;)
         {
-            while (mPosition < mBytes.size() && IsSpace(mBytes[mPosition]))
-                ++mPosition;
+            SkipPadding();
             std::string field;
             if (mPosition < mBytes.size() && mBytes[mPosition] == '"')
             {
@@ -117,9 +117,8 @@ public:
                     outError = LinePrefix(outLineNumber) + "a quoted field is not closed";
                     return kMalformed;
                 }
-                while (mPosition < mBytes.size() && IsSpace(mBytes[mPosition]))
-                    ++mPosition;
-                if (mPosition < mBytes.size() && mBytes[mPosition] != ',' &&
+                SkipPadding();
+                if (mPosition < mBytes.size() && mBytes[mPosition] != mSeparator &&
                     !IsLineEnd(mBytes[mPosition]))
                 {
                     outError = LinePrefix(mLineNumber) + "text follows a quoted field";
@@ -129,7 +128,7 @@ public:
             else
             {
                 const std::size_t start = mPosition;
-                while (mPosition < mBytes.size() && mBytes[mPosition] != ',' &&
+                while (mPosition < mBytes.size() && mBytes[mPosition] != mSeparator &&
                        !IsLineEnd(mBytes[mPosition]))
                     ++mPosition;
                 field = Trimmed(mBytes.substr(start, mPosition - start));
@@ -140,7 +139,7 @@ public:
 
             if (mPosition >= mBytes.size())
                 return kRecord;
-            if (mBytes[mPosition] == ',')
+            if (mBytes[mPosition] == mSeparator)
             {
                 ++mPosition;
                 continue;
@@ -151,6 +150,14 @@ public:
     }
 
 private:
+    // A tab is a separator in a tab-separated list, never padding.
+    void SkipPadding()
+    {
+        while (mPosition < mBytes.size() && IsSpace(mBytes[mPosition]) &&
+               mBytes[mPosition] != mSeparator)
+            ++mPosition;
+    }
+
     // From the opening quote to past the closing one; false when none closes.
     bool ReadQuoted(std::string& outField)
     {
@@ -184,10 +191,48 @@ private:
 
     const std::string& mBytes;
     std::size_t mPosition;
+    char mSeparator;
     std::size_t mLineNumber = 1;
 };
 
+// The first record that is not blank; kEnd when there is none.
+CCsvRecords::Result FirstRecord(CCsvRecords& ioRecords, std::vector<std::string>& outFields,
+                                std::size_t& outLineNumber, std::string& outError)
+{
+    bool isBlank = true;
+    CCsvRecords::Result result = CCsvRecords::kEnd;
+    while (isBlank)
+    {
+        result = ioRecords.Next(outFields, outLineNumber, isBlank, outError);
+        if (result != CCsvRecords::kRecord)
+            break;
+    }
+    return result;
+}
+
+// The index of the header's column "barcode", inHeader.size() when none.
+std::size_t FindBarcodeColumn(const std::vector<std::string>& inHeader)
+{
+    for (std::size_t column = 0; column < inHeader.size(); ++column)
+    {
+        if (IsBarcodeColumn(inHeader[column]))
+            return column;
+    }
+    return inHeader.size();
+}
+
 } // namespace
+
+std::string CHoldingsList::TrimBarcode(std::string_view inText)
+{
+    std::size_t begin = 0;
+    std::size_t end = inText.size();
+    while (begin < end && IsSpace(inText[begin]))
+        ++begin;
+    while (end > begin && IsSpace(inText[end - 1]))
+        --end;
+    return std::string(inText.substr(begin, end - begin));
+}
 
 bool CHoldingsList::Parse(const std::string& inBytes, std::string& outError)
 {
@@ -197,38 +242,56 @@ bool CHoldingsList::Parse(const std::string& inBytes, std::string& outError)
     const std::size_t start =
         inBytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
 
-    // The first row that is not blank tells a CSV header from a plain barcode.
-    CCsvRecords records(inBytes, start);
+    // The first row that is not blank tells a header from a plain barcode;
+    // the separator is the one by which the header names a column "barcode".
     std::vector<std::string> header;
     std::size_t lineNumber = 0;
-    bool isBlank = true;
-    while (isBlank)
+    std::size_t barcodeColumn = 0;
+    std::vector<std::string> commaHeader;
+    std::string commaError;
+    std::size_t separatorIndex = 0;
+    for (; separatorIndex < std::size(kSeparators); ++separatorIndex)
     {
-        const CCsvRecords::Result result = records.Next(header, lineNumber, isBlank, outError);
+        CCsvRecords probe(inBytes, start, kSeparators[separatorIndex]);
+        std::string error;
+        const CCsvRecords::Result result = FirstRecord(probe, header, lineNumber, error);
         if (result == CCsvRecords::kEnd)
             return true;
+        if (separatorIndex == 0)
+        {
+            commaHeader = header;
+            commaError = error;
+        }
         if (result == CCsvRecords::kMalformed)
-            return false;
-    }
-
-    std::size_t barcodeColumn = header.size();
-    for (std::size_t column = 0; column < header.size(); ++column)
-    {
-        if (!IsBarcodeColumn(header[column]))
             continue;
+        barcodeColumn = FindBarcodeColumn(header);
         if (barcodeColumn != header.size())
+            break;
+    }
+    if (separatorIndex == std::size(kSeparators))
+    {
+        // No header: a plain list, unless its first line is broken CSV.
+        if (!commaError.empty())
+        {
+            outError = commaError;
+            return false;
+        }
+        header = commaHeader;
+        barcodeColumn = header.size();
+    }
+    if (barcodeColumn == header.size() && header.size() > 1)
+    {
+        outError =
+            LinePrefix(lineNumber) + "the header names no column \"barcode\"" + kExpectedList;
+        return false;
+    }
+    for (std::size_t column = barcodeColumn + 1; column < header.size(); ++column)
+    {
+        if (IsBarcodeColumn(header[column]))
         {
             outError = LinePrefix(lineNumber) + "two columns are named \"barcode\"";
             return false;
         }
-        barcodeColumn = column;
-    }
-    if (barcodeColumn == header.size() && header.size() > 1)
-    {
-        outError = LinePrefix(lineNumber) +
-                   "the header names no column \"barcode\"; a list without a header holds one "
-                   "barcode a line";
-        return false;
     }
 
     if (barcodeColumn == header.size())
@@ -246,7 +309,7 @@ bool CHoldingsList::Parse(const std::string& inBytes, std::string& outError)
             {
                 if (const char* why = WhyNeverScanned(barcode))
                 {
-                    outError = LinePrefix(lineNumber) + "the barcode " + why;
+                    outError = LinePrefix(lineNumber) + "the barcode " + why + kExpectedList;
                     return false;
                 }
                 mHoldings.push_back({lineNumber, barcode, {}});
@@ -272,7 +335,10 @@ bool CHoldingsList::Parse(const std::string& inBytes, std::string& outError)
         mColumnNames.push_back(header[column]);
     }
 
+    CCsvRecords records(inBytes, start, kSeparators[separatorIndex]);
     std::vector<std::string> fields;
+    FirstRecord(records, fields, lineNumber, outError);
+    bool isBlank = false;
     for (;;)
     {
         const CCsvRecords::Result result = records.Next(fields, lineNumber, isBlank, outError);

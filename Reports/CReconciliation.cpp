@@ -1,4 +1,4 @@
-#include "CommandLine/CReconciliation.h"
+#include "Reports/CReconciliation.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kNone = CReconciliation::kNone;
 
 struct CBarcodeState
 {
@@ -42,7 +42,8 @@ std::vector<bool> OffLongestRun(const std::vector<std::size_t>& inSequence)
 } // namespace
 
 void CReconciliation::Reconcile(const std::vector<std::string_view>& inExpected,
-                                const std::vector<std::string_view>& inScanned)
+                                const std::vector<std::string_view>& inScanned,
+                                const std::vector<bool>& inNotOnShelf)
 {
     *this = CReconciliation();
     std::unordered_map<std::string_view, CBarcodeState> barcodes;
@@ -62,7 +63,13 @@ void CReconciliation::Reconcile(const std::vector<std::string_view>& inExpected,
         entry->second.mHolding = holding;
         listed.push_back(&entry->second);
     }
-    mExpectedCount = listed.size();
+    const auto isMarked = [&inNotOnShelf](std::size_t inHolding)
+    { return inHolding < inNotOnShelf.size() && inNotOnShelf[inHolding]; };
+    for (const CBarcodeState* state : listed)
+    {
+        if (!isMarked(state->mHolding))
+            ++mExpectedCount;
+    }
 
     std::vector<const CBarcodeState*> firstScans;
     std::vector<std::size_t> listPlaces;
@@ -79,6 +86,11 @@ void CReconciliation::Reconcile(const std::vector<std::string_view>& inExpected,
             mUnexpected.push_back(scan);
             continue;
         }
+        if (isMarked(state.mHolding))
+        {
+            mMarkedFound.push_back({scan, state.mHolding});
+            continue;
+        }
         listPlaces.push_back(state.mHolding);
         listedScans.push_back(scan);
     }
@@ -86,18 +98,29 @@ void CReconciliation::Reconcile(const std::vector<std::string_view>& inExpected,
 
     for (const CBarcodeState* state : listed)
     {
-        if (state->mCount == 0)
+        if (state->mCount == 0 && !isMarked(state->mHolding))
             mMissing.push_back(state->mHolding);
     }
     for (const CBarcodeState* state : firstScans)
     {
         if (state->mCount > 1)
-            mDuplicates.push_back({state->mFirstScan, state->mCount});
+            mDuplicates.push_back({state->mFirstScan, state->mCount, state->mHolding});
     }
     const std::vector<bool> isOff = OffLongestRun(listPlaces);
+    // The places found in order rise in scan order: the one a misplaced
+    // scan belongs after is found by halving.
+    std::vector<std::size_t> inOrder;
+    for (std::size_t i = 0; i < listPlaces.size(); ++i)
+    {
+        if (!isOff[i])
+            inOrder.push_back(listPlaces[i]);
+    }
     for (std::size_t i = 0; i < listedScans.size(); ++i)
     {
-        if (isOff[i])
-            mOutOfOrder.push_back(listedScans[i]);
+        if (!isOff[i])
+            continue;
+        const auto after = std::lower_bound(inOrder.begin(), inOrder.end(), listPlaces[i]);
+        mOutOfOrder.push_back(
+            {listedScans[i], listPlaces[i], after == inOrder.begin() ? kNone : *(after - 1)});
     }
 }

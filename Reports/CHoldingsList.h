@@ -2,13 +2,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The holdings expected on the shelves, in shelf order, as a library system
-/// exports them: a plain list of one barcode a line, or CSV whose header
-/// names a column "barcode" (in any case), the other columns carried along.
-/// Lines end with LF, CR LF or CR; blank lines and the spaces around a
-/// barcode do not count.
+/// exports them: a plain list of one barcode a line, or a list separated by
+/// commas, semicolons or tabs (RFC 4180 quoting) whose header row names a
+/// column "barcode" (in any case), the other columns carried along. Lines
+/// end with LF, CR LF or CR; blank lines and the spaces around a barcode do
+/// not count.
 class CHoldingsList
 {
 public:
@@ -18,6 +20,10 @@ public:
         std::string mBarcode;
         std::vector<std::string> mColumns; // in the order of GetColumnNames
     };
+
+    /// A barcode as it is compared: without the spaces and tabs around it,
+    /// in the list and in the scans alike.
+    static std::string TrimBarcode(std::string_view inText);
 
     /// False, with the line and the reason in outError, when inBytes is no
     /// list whose barcodes could all be scanned.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+/// A stock-taking set against the holdings expected: what was found, what is
+/// missing, what should not be there, what was scanned twice, what stands
+/// on the wrong shelf and what was found though marked as not on the shelf.
+/// Barcodes compare exactly.
+class CReconciliation
+{
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    struct Duplicate
+    {
+        std::size_t mScan; // the first of them
+        std::size_t mCount;
+        std::size_t mHolding; // kNone when not listed
+    };
+    struct Misplaced
+    {
+        std::size_t mScan;
+        std::size_t mHolding;
+        /// The nearest holding before it in the list that was found in
+        /// order; kNone when none is.
+        std::size_t mBelongsAfter;
+    };
+    struct Marked
+    {
+        std::size_t mScan; // the first of them
+        std::size_t mHolding;
+    };
+    struct Repeat
+    {
+        std::size_t mHolding; // listed again here
+        std::size_t mFirst;   // where it was listed first
+    };
+
+    /// inExpected in list (shelf) order, inScanned in the order of scanning;
+    /// both must outlive this object's use of them. inNotOnShelf, empty or
+    /// one flag per holding: the holdings not expected on the shelf, never
+    /// missing and, when scanned, marked but found instead of found.
+    void Reconcile(const std::vector<std::string_view>& inExpected,
+                   const std::vector<std::string_view>& inScanned,
+                   const std::vector<bool>& inNotOnShelf = {});
+
+    /// Distinct barcodes of the list expected on the shelf; a barcode listed
+    /// again counts at its first place only.
+    std::size_t mExpectedCount = 0;
+    std::size_t mFoundCount = 0;
+    /// Indices into inExpected, in list order.
+    std::vector<std::size_t> mMissing;
+    /// Indices into inScanned of first occurrences, in scan order.
+    std::vector<std::size_t> mUnexpected;
+    /// Every barcode scanned more than once, in the order of its first scan.
+    std::vector<Duplicate> mDuplicates;
+    /// The fewest expected scans that, moved, leave the rest in list order:
+    /// the first occurrences off one longest run of rising list places, in
+    /// scan order.
+    std::vector<Misplaced> mOutOfOrder;
+    /// Holdings not expected on the shelf that were scanned, in scan order.
+    std::vector<Marked> mMarkedFound;
+    std::vector<Repeat> mRepeats;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Reports/CHoldingsList.h"
+#include "Reports/CReconciliation.h"
+
+/// One stock-taking set against its list, for the tool and the window alike:
+/// the holdings expected on the shelves, the day's files of the stock-taking
+/// (inventory, copies and items functions) re-read as `check` re-reads them,
+/// read-only beside a station that keeps its own file, and the holdings the
+/// library system marks as not on the shelf.
+class CStockTaking
+{
+public:
+    struct Scan
+    {
+        std::size_t mFile; // index into GetFiles
+        std::int32_t mLineNumber;
+        std::string mBarcode; // as compared: without the spaces around it
+    };
+
+    /// Rows whose column mColumn (its name in any case) holds one of
+    /// mValues (in any case, without the spaces around) are not expected on
+    /// the shelf.
+    struct Mark
+    {
+        std::string mColumn;
+        std::vector<std::string> mValues;
+    };
+
+    /// Whether inFunction's files are a stock-taking's.
+    static bool IsStockTaking(std::uint16_t inFunction);
+    /// "COLUMN=VALUE[,VALUE...]" into outMark; false, with why in outError,
+    /// when inText is none.
+    static bool ParseMark(const std::string& inText, Mark& outMark, std::string& outError);
+
+    /// The list at inPath into outList; false, with "PATH: why" in
+    /// outProblem, when it cannot be read or is no list.
+    static bool ReadList(const std::string& inPath, CHoldingsList& outList,
+                         std::string& outProblem);
+    /// Today's files of the stock-taking functions that exist in the data
+    /// folders of the preferences, in the order of the functions.
+    static std::vector<std::string> FindTodaysFiles();
+
+    /// inFunction kNone16: each file's function from its name. False when
+    /// no report can be made (a list or file that cannot be read, is no
+    /// list or is corrupt, a mark naming no column): GetProblems names each,
+    /// so that one run shows them all.
+    bool Take(const std::string& inListPath, const std::vector<std::string>& inFiles,
+              std::uint16_t inFunction, const std::vector<Mark>& inMarks);
+
+    /// Each "PATH: why".
+    const std::vector<std::string>& GetProblems() const { return mProblems; }
+    /// What a report is told besides, each "PATH: why": rows left out of the
+    /// list, holdings listed twice.
+    const std::vector<std::string>& GetNotes() const { return mNotes; }
+    const std::string& GetListPath() const { return mListPath; }
+    const CHoldingsList& GetList() const { return mList; }
+    const std::vector<std::string>& GetFiles() const { return mFiles; }
+    const std::vector<Scan>& GetScans() const { return mScans; }
+    const CReconciliation& GetResult() const { return mResult; }
+    /// Whether marks were given: the report then tells what was marked but found.
+    bool HasMarks() const { return mHasMarks; }
+    /// Whether anything is missing, unexpected, duplicated, out of order
+    /// or marked but found.
+    bool IsAmiss() const;
+
+private:
+    /// One flag per holding, set where a mark holds; false when a mark
+    /// names no column of the list.
+    bool FlagMarked(const std::vector<Mark>& inMarks, std::vector<bool>& outNotOnShelf);
+
+    std::string mListPath;
+    std::vector<std::string> mFiles;
+    CHoldingsList mList;
+    std::vector<Scan> mScans;
+    CReconciliation mResult;
+    bool mHasMarks = false;
+    std::vector<std::string> mProblems;
+    std::vector<std::string> mNotes;
+};
