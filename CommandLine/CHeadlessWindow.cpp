@@ -61,6 +61,11 @@ void CHeadlessWindow::ShowParseError(const CParseException& inException, const c
     mMessages.push_back({kNone16, WithDetail(inException.what(), inDetail)});
 }
 
+bool CHeadlessWindow::AskRemoveCutShortLine(const char* /*inLine*/, std::int32_t /*inScansKept*/)
+{
+    return false;
+}
+
 void CHeadlessWindow::StartOver()
 {
     // There are no fields to empty; the entry warning belongs to the entry

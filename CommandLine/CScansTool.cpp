@@ -11,6 +11,7 @@
 #include "CommandLine/CExportVerb.h"
 #include "CommandLine/CImportVerb.h"
 #include "CommandLine/CReconcileVerb.h"
+#include "CommandLine/CRepairVerb.h"
 #include "CommandLine/CToolHelp.h"
 #include "CommandLine/FSCToolTexts.h"
 
@@ -19,10 +20,8 @@ namespace
 
 // The verbs, in the order --help describes them.
 const CVerb::Info* const kVerbs[] = {
-    &CCheckVerb::kInfo,
-    &CImportVerb::kInfo,
-    &CReconcileVerb::kInfo,
-    &CExportVerb::kInfo,
+    &CCheckVerb::kInfo,  &CImportVerb::kInfo, &CReconcileVerb::kInfo,
+    &CExportVerb::kInfo, &CRepairVerb::kInfo,
 };
 
 // "check, import, reconcile or export"
