@@ -1,5 +1,6 @@
 #include "CommandLine/CRepairVerb.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -61,11 +62,9 @@ int CRepairVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
     const std::string& path = inArguments.GetOperands().front();
     const bool isDryRun = inArguments.Has("--dry-run");
 
-    // The function as check finds it; a file that cannot be read is named as
-    // check names it.
+    // The function as check finds it, from the name alone.
     CFileRereading rereading(path, inFunction);
-    const std::string why = CFileRereading::WhyUnreadable(path);
-    if (rereading.GetFunction() == kNone16 || !why.empty())
+    if (rereading.GetFunction() == kNone16)
     {
         rereading.Read();
         mErr << kToolName << ": " << path << ": " << rereading.GetProblem() << '\n';

@@ -143,7 +143,8 @@ TEST(ScansRepair, UsageAndFilesThatCannotBeHad)
     EXPECT_EQ(RunTool(home, {"repair", kName, kName}).mExitCode, 2);
     const CProcess::Result missing = RunTool(home, {"repair", "LibraryInventory2007-03-05.txt"});
     EXPECT_EQ(missing.mExitCode, 2);
-    EXPECT_NE(missing.mErr.find("cannot be read"), std::string::npos) << missing.mErr;
+    EXPECT_NE(missing.mErr.find("not repaired: cannot be opened: No such file"), std::string::npos)
+        << missing.mErr;
     const CProcess::Result unnamed = RunTool(home, {"repair", "scans.txt"});
     EXPECT_EQ(unnamed.mExitCode, 2);
     EXPECT_NE(unnamed.mErr.find("--function"), std::string::npos) << unnamed.mErr;
