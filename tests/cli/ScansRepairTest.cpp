@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CrossPlatform/CFSCFile.h"
+#include "CrossPlatform/CFSCPlatform.h"
 #include "support/CProcess.h"
 #include "support/CTempFolder.h"
 
@@ -131,6 +133,29 @@ TEST(ScansRepair, AFileAnotherProcessHoldsIsRefused)
     holder.Close();
     EXPECT_EQ(RunTool(home, {"repair", kName}).mExitCode, 0);
     EXPECT_EQ(CTempFolder::ReadFile(path), kKept);
+}
+
+TEST(ScansRepair, AnImportIntoAFileCutShortNamesTheWayOut)
+{
+    CTempFolder home;
+    const CFSCPlatform::Date date = CFSCPlatform::GetLocalDate();
+    char name[64];
+    std::snprintf(name, sizeof name, "LibraryInventory%04d-%02d-%02d.txt", date.mYear, date.mMonth,
+                  date.mDay);
+    const std::string torn = "1001\r\n31";
+    CTempFolder::WriteFile(home.File(name), torn);
+
+    CProcess::Result result = CProcess::Run({CORVALE_SCANS_BINARY, "import", "--function",
+                                             "library-inventory", "--folder", home.Path() + "/"},
+                                            "1002\n", home.Path(), {{"HOME", home.Path()}});
+    EXPECT_EQ(result.mExitCode, 2);
+    EXPECT_NE(result.mErr.find("End of file reached prematurely. (Line 2)."), std::string::npos)
+        << result.mErr;
+    EXPECT_NE(result.mErr.find("corvale-scans: the last line, \"31\", was cut short and never "
+                               "recorded as a scan; \"corvale-scans repair FILE\" removes it\n"),
+              std::string::npos)
+        << result.mErr;
+    EXPECT_EQ(CTempFolder::ReadFile(home.File(name)), torn);
 }
 
 TEST(ScansRepair, UsageAndFilesThatCannotBeHad)
