@@ -61,6 +61,15 @@ void CHeadlessWindow::ShowParseError(const CParseException& inException, const c
     mMessages.push_back({kNone16, WithDetail(inException.what(), inDetail)});
 }
 
+bool CHeadlessWindow::AskRemoveCutShortLine(const char* inLine, std::int32_t /*inScansKept*/)
+{
+    // Instead of the question, the way out it offers.
+    mMessages.push_back({kNone16, "the last line, \"" + std::string(inLine) +
+                                      "\", was cut short and never recorded as a scan; "
+                                      "\"corvale-scans repair FILE\" removes it"});
+    return false;
+}
+
 void CHeadlessWindow::StartOver()
 {
     // There are no fields to empty; the entry warning belongs to the entry

@@ -40,6 +40,9 @@ public:
     void ShowEntryWarning(std::uint16_t inEntryWarning) override;
     void ShowParseError(const CParseException& inException,
                         const char* inDetail = nullptr) override;
+    /// No: the tool mends a file only when told to; what `corvale-scans
+    /// repair` would remove is kept as a message.
+    bool AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept) override;
     void StartOver() override;
     void Beep() override;
 

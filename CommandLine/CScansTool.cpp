@@ -12,6 +12,7 @@
 #include "CommandLine/CExportVerb.h"
 #include "CommandLine/CImportVerb.h"
 #include "CommandLine/CReconcileVerb.h"
+#include "CommandLine/CRepairVerb.h"
 #include "CommandLine/CToolHelp.h"
 #include "CommandLine/FSCToolTexts.h"
 
@@ -21,7 +22,7 @@ namespace
 // The verbs, in the order --help describes them.
 const CVerb::Info* const kVerbs[] = {
     &CCheckVerb::kInfo,  &CImportVerb::kInfo,   &CReconcileVerb::kInfo,
-    &CExportVerb::kInfo, &CCommandsVerb::kInfo,
+    &CExportVerb::kInfo, &CRepairVerb::kInfo,   &CCommandsVerb::kInfo,
 };
 
 // "check, import, reconcile or export"

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CrossPlatform/CDayFileLocator.h"
@@ -241,11 +243,183 @@ void CController::OpenDayFile(bool inCreateFailureRaises)
     const bool existed = mFile->Exists();
     // Erasing reports a new file it cannot have as a failed erase.
     const bool raises = inCreateFailureRaises && !existed;
-    if (CreateAndOpen(existed, raises, path) && ReReadFile(raises, path) && SeekToEnd(raises, path))
+    if (!CreateAndOpen(existed, raises, path))
+        return;
+    const ReadResult read = ReReadFile(raises, path);
+    if (read == kReadCorrupt && !inCreateFailureRaises)
+        OfferRepair(path);
+    if (read == kReadClean && SeekToEnd(raises, path))
     {
         mMainWindow->ClearFileWarning();
         RecordModeCommand();
     }
+}
+
+void CController::OfferRepair(const char* inPath)
+{
+    CTornLineRepair::Report report;
+    if (RepairFile(inPath, true, report) == CTornLineRepair::kWouldRepair &&
+        mMainWindow->AskRemoveCutShortLine(CTornLineRepair::Readable(report.mRemoved).c_str(),
+                                           report.mScansKept))
+    {
+        // The same repair the command-line tool makes; then the file is
+        // opened as choosing the function opens it.
+        if (RepairFile(inPath, false, report) == CTornLineRepair::kRepaired)
+        {
+            OpenDayFile(false);
+            return;
+        }
+        // Still corrupt: message 1 as it is, and why the line stayed.
+        mMainWindow->ShowMessage(kMessageCorrupt, report.mProblem.c_str());
+    }
+    ReadAsItStands(inPath);
+}
+
+void CController::ReadAsItStands(const char* inPath)
+{
+    ForgetReading();
+    ForgetFileState();
+    mFile.reset();
+    mFile = std::make_unique<CFSCFile>(inPath, CFSCFile::kRefusesLink);
+    try
+    {
+        mFile->OpenForReading();
+        ReadFile();
+    }
+    catch (...)
+    {
+        // the failure was reported when the file was opened
+    }
+    mFile->Close();
+    ForgetCounts();
+}
+
+namespace
+{
+// Counts the lines a re-reading takes, by kind, and tells them on.
+class CLineCounter : public CReadObserver
+{
+public:
+    explicit CLineCounter(CReadObserver* inNext) : mNext(inNext) {}
+
+    void LineRead(std::int32_t inLineNumber, std::uint16_t inMode, std::uint16_t inEntryState,
+                  std::uint16_t inEntryType, const char* inEntry, const char* inTarget) override
+    {
+        if (inEntryType == kEntryTypeCommand)
+            ++mCommands;
+        else
+            ++mScans;
+        if (mNext != nullptr)
+            mNext->LineRead(inLineNumber, inMode, inEntryState, inEntryType, inEntry, inTarget);
+    }
+
+    CReadObserver* mNext;
+    std::int32_t mScans = 0;
+    std::int32_t mCommands = 0;
+};
+} // namespace
+
+CTornLineRepair::Outcome CController::RepairFile(const char* inPath, bool inDryRun,
+                                                 CTornLineRepair::Report& outReport)
+{
+    FSC_ASSERT_NOT_NULL(inPath);
+    outReport = CTornLineRepair::Report();
+    ForgetReading();
+    ForgetFileState();
+    mFile.reset();
+    mFile = std::make_unique<CFSCFile>(inPath, CFSCFile::kRefusesLink);
+    outReport.mOutcome = Repair(inDryRun, outReport);
+    mFile->Close();
+    return outReport.mOutcome;
+}
+
+CTornLineRepair::Outcome CController::Repair(bool inDryRun, CTornLineRepair::Report& outReport)
+{
+    // The writer's lock for the whole repair: nobody appends meanwhile, and a
+    // file the window or an import holds is left to them.
+    try
+    {
+        mFile->Open();
+    }
+    catch (...)
+    {
+        const std::string reason = mFile->GetFailureReason();
+        if (mFile->IsHeldElsewhere())
+        {
+            outReport.mProblem = "in use by another program (Corvale Remote or an import holds it)";
+            return CTornLineRepair::kRefused;
+        }
+        outReport.mProblem = "cannot be opened: " + reason;
+        return CTornLineRepair::kFailed;
+    }
+
+    std::int32_t length = 0;
+    std::unique_ptr<char[]> contents;
+    try
+    {
+        contents.reset(mFile->ReadAllContents(length));
+    }
+    catch (const std::exception& failure)
+    {
+        outReport.mProblem = std::string("cannot be read: ") + failure.what();
+        return CTornLineRepair::kFailed;
+    }
+    const std::string_view bytes(contents.get(), static_cast<std::size_t>(length));
+    std::size_t kept = 0;
+    const CTornLineRepair::Shape shape = CTornLineRepair::Examine(bytes, kept);
+
+    // What would stay is re-read under the function's grammar: all of the
+    // file unless its last line is cut short.
+    CLineCounter counter(mReadObserver);
+    mReadObserver = &counter;
+    mFile->LimitContents(static_cast<std::int64_t>(kept));
+    std::string damage;
+    try
+    {
+        ReadFile();
+    }
+    catch (const CParseException& exception)
+    {
+        damage = exception.what();
+    }
+    catch (const std::exception& failure)
+    {
+        mReadObserver = counter.mNext;
+        mFile->LimitContents(-1);
+        outReport.mProblem = std::string("cannot be read: ") + failure.what();
+        return CTornLineRepair::kFailed;
+    }
+    mReadObserver = counter.mNext;
+    mFile->LimitContents(-1);
+
+    if (shape == CTornLineRepair::kEndsWhole && damage.empty())
+        return CTornLineRepair::kSound;
+    if (shape != CTornLineRepair::kCutShort || !damage.empty())
+    {
+        outReport.mProblem =
+            "the damage is not only a last line cut short: " +
+            (damage.empty() ? std::string(kMessageTexts[kMessageCorrupt]) : damage);
+        return CTornLineRepair::kRefused;
+    }
+
+    outReport.mRemoved = std::string(bytes.substr(kept));
+    outReport.mScansKept = counter.mScans;
+    outReport.mCommandsKept = counter.mCommands;
+    if (inDryRun)
+    {
+        outReport.mCopyPath = CTornLineRepair::FreeCopyName(mFile->GetFileName());
+        return CTornLineRepair::kWouldRepair;
+    }
+    try
+    {
+        outReport.mCopyPath = CTornLineRepair::CopyAndCut(*mFile, bytes, kept);
+    }
+    catch (const std::exception& failure)
+    {
+        outReport.mProblem = failure.what();
+        return CTornLineRepair::kFailed;
+    }
+    return CTornLineRepair::kRepaired;
 }
 
 bool CController::CreateAndOpen(bool inExisted, bool inRaises, const char* inPath)
@@ -266,12 +440,12 @@ bool CController::CreateAndOpen(bool inExisted, bool inRaises, const char* inPat
     }
 }
 
-bool CController::ReReadFile(bool inRaises, const char* inDetail)
+CController::ReadResult CController::ReReadFile(bool inRaises, const char* inDetail)
 {
     try
     {
         ReadFile();
-        return true;
+        return kReadClean;
     }
     catch (const CParseException& exception)
     {
@@ -279,6 +453,7 @@ bool CController::ReReadFile(bool inRaises, const char* inDetail)
         mFile->Close();
         mMainWindow->ShowFileWarning(kFileWarningCorrupt);
         mMainWindow->ShowParseError(exception, inDetail);
+        return kReadCorrupt;
     }
     catch (...)
     {
@@ -289,7 +464,7 @@ bool CController::ReReadFile(bool inRaises, const char* inDetail)
         mMainWindow->ShowFileWarning(kFileWarningNotOpened);
         mMainWindow->ShowMessage(kMessageCorrupt);
     }
-    return false;
+    return kReadFailed;
 }
 
 bool CController::SeekToEnd(bool inRaises, const char* inPath)
@@ -389,7 +564,7 @@ bool CController::CheckFile(const char* inPath)
         return false;
     }
 
-    const bool isClean = ReReadFile(false, nullptr);
+    const bool isClean = ReReadFile(false, nullptr) == kReadClean;
     // Closed either way, so that nothing can be appended to a file only checked.
     mFile->Close();
     return isClean;

@@ -8,6 +8,7 @@
 
 #include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/CReadObserver.h"
+#include "CrossPlatform/CTornLineRepair.h"
 #include "CrossPlatform/FSCTypes.h"
 
 class CFSCFile;
@@ -69,6 +70,15 @@ public:
     /// the writer's lock and without writing anything. Reports through the
     /// glue as OpenFile does; true when the file re-read cleanly.
     bool CheckFile(const char* inPath);
+
+    /// Removes a last line cut short from the file at inPath (CTornLineRepair)
+    /// when every line before it re-reads cleanly under this function, and
+    /// nothing else. The writer's lock is held throughout, so a file held by
+    /// the window or an import is refused. inDryRun: only says what would be
+    /// done. The file is closed afterwards; the counters and display lines
+    /// are those of the lines that stay. Tells the glue nothing.
+    CTornLineRepair::Outcome RepairFile(const char* inPath, bool inDryRun,
+                                        CTornLineRepair::Report& outReport);
 
     /// A folder (ending in "/") used instead of the preferences' folder; the
     /// preferences are then neither read nor written. Null returns to them.
@@ -142,9 +152,25 @@ private:
     // open after it. A step that fails lets the file go; with inRaises the
     // failure travels on, otherwise the operator is told.
     bool CreateAndOpen(bool inExisted, bool inRaises, const char* inPath);
+    enum ReadResult
+    {
+        kReadClean,
+        kReadCorrupt, // a line against the rules: reported as a corrupt file
+        kReadFailed,  // reported as a file not opened
+    };
     /// ReadFile. A line against the rules is a corrupt file, reported with
     /// inDetail; any other failure is reported as a file not opened.
-    bool ReReadFile(bool inRaises, const char* inDetail);
+    ReadResult ReReadFile(bool inRaises, const char* inDetail);
+    /// After the corrupt-file report of the day's file at inPath: a last line
+    /// cut short and nothing else is offered for removal; Yes removes it and
+    /// opens the file again. Otherwise everything stays as the report left it.
+    void OfferRepair(const char* inPath);
+    /// RepairFile's work on mFile, not yet open.
+    CTornLineRepair::Outcome Repair(bool inDryRun, CTornLineRepair::Report& outReport);
+    /// The file at inPath re-read as it stands, read-only and quietly, as a
+    /// failed re-reading leaves the controller: display lines up to the
+    /// damage, no counts, the file closed.
+    void ReadAsItStands(const char* inPath);
     bool SeekToEnd(bool inRaises, const char* inPath);
     /// Only inside a catch: closes the file, then raises the failure again
     /// or reports it.

@@ -143,7 +143,8 @@ int SyncContainingFolder(const char* inPath)
 } // namespace
 
 CFSCFile::CFSCFile(const char* inPath, bool inFollowsLink)
-    : mFileHandle(kNotOpen), mIsReadOnly(false), mFollowsLink(inFollowsLink), mFailureReason{}
+    : mFileHandle(kNotOpen), mIsReadOnly(false), mFollowsLink(inFollowsLink), mFailureReason{},
+      mContentsLimit(-1)
 {
     std::memset(mFileName, 0, sizeof mFileName);
     if (inPath != nullptr)
@@ -161,12 +162,12 @@ bool CFSCFile::Exists()
     return Calls().stat(mFileName, &info) == 0;
 }
 
-void CFSCFile::Create(unsigned int inPermissions)
+bool CFSCFile::Create(unsigned int inPermissions)
 {
     const bool isFileAlreadyOpen = IsOpen();
     FSC_ASSERT_FALSE(isFileAlreadyOpen);
     if (Exists())
-        return;
+        return false;
 
     // O_EXCL: a file that appeared since the test above is never truncated.
     mFileHandle = RetryOnInterrupt(
@@ -176,7 +177,7 @@ void CFSCFile::Create(unsigned int inPermissions)
                                 static_cast<mode_t>(inPermissions));
         });
     if (mFileHandle == kNotOpen && errno == EEXIST)
-        return;
+        return false;
     if (mFileHandle == kNotOpen)
         NoteFailure(std::strerror(errno));
     FSC_ASSERT_FALSE(mFileHandle == kNotOpen);
@@ -185,6 +186,7 @@ void CFSCFile::Create(unsigned int inPermissions)
     const std::int32_t nResult = SyncContainingFolder(mFileName);
     Close();
     FSC_ASSERT_ZERO(nResult);
+    return true;
 }
 
 void CFSCFile::Open()
@@ -346,6 +348,8 @@ std::int32_t CFSCFile::StartReadingContents()
     if (Calls().fstat(mFileHandle, &info) == 0)
         fileLength = info.st_size;
     FSC_ASSERT_FALSE(fileLength < 0);
+    if (mContentsLimit >= 0 && fileLength > mContentsLimit)
+        fileLength = mContentsLimit;
     const bool isFileTooLarge = fileLength > kMaxContentsLength;
     FSC_ASSERT_FALSE(isFileTooLarge);
 
@@ -457,6 +461,42 @@ void CFSCFile::Replace(const void* inBuffer, std::uint32_t inBufferSize)
     // The new name itself is on the device once its folder is.
     const std::int32_t nResult = SyncContainingFolder(mFileName);
     FSC_ASSERT_ZERO(nResult);
+}
+
+void CFSCFile::Truncate(std::int64_t inLength)
+{
+    const bool isOpen = IsOpen() && !mIsReadOnly;
+    FSC_ASSERT_TRUE(isOpen);
+    struct stat info = {};
+    const bool isShortening =
+        Calls().fstat(mFileHandle, &info) == 0 && inLength >= 0 && inLength <= info.st_size;
+    FSC_ASSERT_TRUE(isShortening);
+
+    const bool isCut =
+        RetryOnInterrupt([&] { return Calls().ftruncate(mFileHandle, inLength); }) == 0;
+    if (!isCut)
+        NoteFailure(std::strerror(errno));
+    FSC_ASSERT_TRUE(isCut);
+    // the length is metadata: fsync, not fdatasync
+    std::int32_t nResult = RetryOnInterrupt([&] { return Calls().fsync(mFileHandle); });
+    if (nResult != 0)
+        NoteFailure(std::strerror(errno));
+    FSC_ASSERT_ZERO(nResult);
+    nResult = SyncContainingFolder(mFileName);
+    if (nResult != 0)
+        NoteFailure(std::strerror(errno));
+    FSC_ASSERT_ZERO(nResult);
+    Seek(kPositionEnd);
+}
+
+unsigned int CFSCFile::GetPermissions()
+{
+    const bool isOpen = IsOpen();
+    FSC_ASSERT_TRUE(isOpen);
+    struct stat info = {};
+    const bool isKnown = Calls().fstat(mFileHandle, &info) == 0;
+    FSC_ASSERT_TRUE(isKnown);
+    return static_cast<unsigned int>(info.st_mode & 0777);
 }
 
 bool CFSCFile::CreateFolder(const char* inPath, unsigned int inPermissions)

@@ -28,8 +28,9 @@ public:
 
     bool Exists();
     /// Creates the file empty when it does not exist; inPermissions as for
-    /// open(2), narrowed by the umask.
-    void Create(unsigned int inPermissions = 0666);
+    /// open(2), narrowed by the umask. True when this call made it, false
+    /// when the name was taken: an existing file is never touched.
+    bool Create(unsigned int inPermissions = 0666);
     void Open();
     /// Opens read-only and takes no lock: for checking a file another
     /// program may hold. Writes are then refused.
@@ -41,6 +42,10 @@ public:
     void Seek(std::uint16_t inPosition);
     /// A new buffer of length + 1 bytes ending in NUL; the caller delete[]s it.
     char* ReadAllContents(std::int32_t& outLength);
+    /// Reads from here on see only the first inLength bytes (StartReadingContents
+    /// and ReadAllContents): what a repair keeps is re-read before the file
+    /// is cut. The file itself is untouched.
+    void LimitContents(std::int64_t inLength) { mContentsLimit = inLength; }
     /// The contents in pieces: returns their length, as ReadAllContents would
     /// read it, and goes to the start; ReadContents then reads them in order,
     /// raising unless all inCount bytes came.
@@ -58,6 +63,12 @@ public:
     /// no partial line stays; if even that fails the file is closed.
     void Append(const void* inBuffer, std::uint32_t inBufferSize);
 
+    /// Cuts the file back to inLength bytes and makes that durable (fsync,
+    /// then the folder's sync). Only shortens; the position goes to the end.
+    void Truncate(std::int64_t inLength);
+    /// The permission bits of the open file (as for open(2)).
+    unsigned int GetPermissions();
+
     /// True while the path still names the open file (same device and
     /// inode, still linked) and the file ends where the next append goes.
     /// False once another program removed, renamed, replaced or shortened
@@ -66,8 +77,8 @@ public:
     /// True when another descriptor, in this or another program, holds the
     /// file's lock: an Open now fails for that reason and may work later.
     bool IsHeldElsewhere();
-    /// Why the last Create or Open failed, as the system says it; empty
-    /// before any failure.
+    /// Why the last Create, Open or Truncate failed, as the system says it;
+    /// empty before any failure.
     const char* GetFailureReason() const { return mFailureReason; }
 
     const char* GetFileName() const { return mFileName; }
@@ -87,4 +98,6 @@ protected:
     bool mIsReadOnly;
     bool mFollowsLink;
     char mFailureReason[128];
+    // reads see no more than this many bytes; negative: no limit
+    std::int64_t mContentsLimit;
 };

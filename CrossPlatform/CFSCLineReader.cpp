@@ -119,10 +119,16 @@ bool CFSCLineReader::ReadLine(char* outLineBuffer, std::uint32_t inLineBufferLen
         const unsigned char byte = *cursor;
         if (byte == kCarriageReturn)
         {
-            // CR LF is one line end
+            // CR LF is one line end. A CR that is the file's last byte is a
+            // CR LF cut before its LF: the line was never whole. (The LF of a
+            // CR LF is in the buffer whenever the file goes on.)
             if (cursor + 1 < end && cursor[1] == kLineFeed)
+            {
                 ++cursor;
-            isLineComplete = true;
+                isLineComplete = true;
+            }
+            else
+                isLineComplete = cursor + 1 < end;
         }
         else if (byte == kLineFeed)
         {

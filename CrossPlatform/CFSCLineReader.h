@@ -8,9 +8,10 @@ class CFSCFile;
 
 /// Reads an open scan file from its start and hands it out one line at a
 /// time, enforcing the rules every scan line keeps: a line end after every
-/// line, at most inLineBufferLength - 1 characters, printable ASCII only.
-/// The file is read in pieces of kPieceSize bytes: a day's file of a million
-/// lines needs no buffer of its size.
+/// line (a CR as the file's very last byte is a CR LF cut short), at most
+/// inLineBufferLength - 1 characters, printable ASCII only. The file is read
+/// in pieces of kPieceSize bytes: a day's file of a million lines needs no
+/// buffer of its size.
 class CFSCLineReader
 {
 public:

@@ -24,6 +24,11 @@ public:
     virtual void ShowEntryWarning(std::uint16_t inEntryWarning) = 0;
     virtual void ShowParseError(const CParseException& inException,
                                 const char* inDetail = nullptr) = 0;
+    /// After the corrupt-file report of a day's file whose only damage is a
+    /// last line cut short (inLine, its readable text, perhaps empty): asks
+    /// whether to remove it and go on with the inScansKept scans before it.
+    /// True for Yes; No is the default.
+    virtual bool AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept) = 0;
     virtual void StartOver() = 0;
     /// The platform's exclamation beep.
     virtual void Beep() = 0;

@@ -62,6 +62,12 @@ void CMainWindowGlue::ShowParseError(const CParseException& inException, const c
     mWindow->ShowParseError(inException, inDetail);
 }
 
+bool CMainWindowGlue::AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept)
+{
+    FSC_ASSERT_NOT_NULL(inLine);
+    return mWindow->AskRemoveCutShortLine(inLine, inScansKept);
+}
+
 void CMainWindowGlue::StartOver()
 {
     mWindow->StartOver();

@@ -21,6 +21,7 @@ public:
     void ClearFileWarning();
     void ShowEntryWarning(std::uint16_t inEntryWarning);
     void ShowParseError(const CParseException& inException, const char* inDetail = nullptr);
+    bool AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept);
     void StartOver();
     void Beep();
 

@@ -66,3 +66,20 @@ std::string WithDetail(const char* inText, const char* inDetail)
         message.append("\n\n").append(inDetail);
     return message;
 }
+
+std::string CutShortLineQuestion(const char* inLine, std::int32_t inScansKept)
+{
+    const std::string line = inLine != nullptr ? inLine : "";
+    std::string question = line.empty()
+                               ? "The last line of the data file was cut short."
+                               : "The last line of the data file, \"" + line + "\", was cut short.";
+    question += "  It was never recorded as a scan; a power failure while it was being written "
+                "may have left it.\r\n";
+    if (inScansKept == 0)
+        question += "Do you want to remove it and go on with the file, which holds no scans "
+                    "before it?";
+    else
+        question += "Do you want to remove it and go on with the " + std::to_string(inScansKept) +
+                    (inScansKept == 1 ? " scan" : " scans") + " before it?";
+    return question;
+}

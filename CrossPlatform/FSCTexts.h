@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "CrossPlatform/FSCTypes.h"
@@ -21,6 +22,11 @@ extern const char* const kCommandStrings[kCommandCount];
 /// A message as the operator reads it: the text, then the detail (if any)
 /// after a blank line.
 std::string WithDetail(const char* inText, const char* inDetail);
+
+/// The question that follows the corrupt-file report when the only damage
+/// is a last line cut short: inLine is its readable text (perhaps empty),
+/// inScansKept the scans before it.
+std::string CutShortLineQuestion(const char* inLine, std::int32_t inScansKept);
 
 /// The reason given when the preferences stayed in use by another program.
 extern const char* const kPreferencesBusyText;

@@ -641,6 +641,15 @@ void CTavorinRemoteDlg::ShowParseError(const CParseException& inException, const
     CMessageBoxes::Warning(this, QString::fromUtf8(WithDetail(inException.what(), inDetail)));
 }
 
+bool CTavorinRemoteDlg::AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept)
+{
+    // a question of the data file's messages: their caption and icon, No first
+    return CMessageBoxes::Question(
+               this, QString::fromLatin1(kProgramTitle),
+               QString::fromLatin1(CutShortLineQuestion(inLine, inScansKept).c_str())) ==
+           CMessageBoxes::kAnswerYes;
+}
+
 void CTavorinRemoteDlg::StartOver()
 {
     mFirstEntry->Empty();

@@ -58,6 +58,7 @@ public:
     void ShowEntryWarning(std::uint16_t inEntryWarning) override;
     void ShowParseError(const CParseException& inException,
                         const char* inDetail = nullptr) override;
+    bool AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept) override;
     void StartOver() override;
     void Beep() override;
 

@@ -2,7 +2,7 @@
 // its day's file. What the reader hands out, and where and why it stops, must
 // agree with the line rules worked out here on their own: lines end with CR
 // LF, CR or LF; at most 50 characters; printable ASCII only; the last line
-// ended too.
+// ended too, and not by a CR alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +60,8 @@ Reading ExpectedReading(const std::uint8_t* inBytes, std::size_t inSize)
                 return reading;
             }
         }
-        if (end == inSize)
+        // a CR as the very last byte is a CR LF cut before its LF
+        if (end == inSize || (inBytes[end] == '\r' && end + 1 == inSize))
         {
             reading.mError = LineError("End of file reached prematurely.", lineNumber);
             return reading;

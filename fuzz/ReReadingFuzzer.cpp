@@ -3,17 +3,22 @@
 // chooses it. A file that re-reads is continued: the same counters as a
 // read-only check, only the mode's command line added, and it still re-reads.
 // A file that does not is reported as the check reports it, closed, and
-// never extended, not even by the next scan. What the re-reading tells an
+// never extended, not even by the next scan; when its only damage is a last
+// line cut short the window is asked, and the repair then takes that line
+// alone and leaves a file that re-reads. What the re-reading tells an
 // observer is each line once, in file order, and the lines it counts.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/CReadObserver.h"
+#include "CrossPlatform/CTornLineRepair.h"
 #include "CrossPlatform/FSCTypes.h"
 #include "fuzz/CFuzzStation.h"
 #include "support/CRecordingWindow.h"
@@ -112,8 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
     {
         CFuzzStation::Require(!opened.mController->IsFileOpen(), "a damaged file is closed",
                               detail);
-        CFuzzStation::Require(opened.mWindow.Events() == checked.mWindow.Events(),
+        // The report, then perhaps the question (answered No).
+        std::vector<std::string> events = opened.mWindow.Events();
+        const bool isAsked =
+            !events.empty() && events.back().rfind("AskRemoveCutShortLine ", 0) == 0;
+        if (isAsked)
+            events.pop_back();
+        CFuzzStation::Require(events == checked.mWindow.Events(),
                               "opening reports what the check reports", detail);
+        std::size_t kept = 0;
+        const bool isCutShort =
+            CTornLineRepair::Examine(original, kept) == CTornLineRepair::kCutShort;
+        CFuzzStation::Require(!isAsked || isCutShort, "only a last line cut short is offered",
+                              detail);
         CFuzzStation::Require(opened.mWindow.GetFileWarning() != kNone16,
                               "a damaged file is reported", detail);
         CFuzzStation::Require(openedState == checkedState,
@@ -123,6 +139,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
         opened.mController->HandleEntry("1");
         CFuzzStation::Require(station.ReadDayFile(function) == original,
                               "a damaged file is never extended", detail);
+        if (!isAsked)
+            return 0;
+
+        // Yes: the repair takes the line cut short and nothing else.
+        const std::string path = station.DayFilePath(function);
+        Chosen repairing(function, mode);
+        CTornLineRepair::Report report;
+        CFuzzStation::Require(repairing.mController->RepairFile(path.c_str(), false, report) ==
+                                  CTornLineRepair::kRepaired,
+                              "what is offered is repaired", report.mProblem);
+        std::remove(report.mCopyPath.c_str());
+        CFuzzStation::Require(station.ReadDayFile(function) == original.substr(0, kept),
+                              "the repair cuts the file back to its last line end", detail);
+        Chosen repaired(function, mode);
+        CFuzzStation::Require(repaired.mController->CheckFile(path.c_str()),
+                              "a repaired file re-reads", repaired.mWindow.EventsText());
         return 0;
     }
 

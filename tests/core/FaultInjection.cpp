@@ -33,6 +33,7 @@
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CFSCSystemCalls.h"
 #include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/CTornLineRepair.h"
 #include "CrossPlatform/FSCTexts.h"
 #include "Windows/CPreferencesManager.h"
 #include "support/CRecordingWindow.h"
@@ -819,6 +820,74 @@ TEST_P(FaultInjection, ErasingEndsWithTheOldFileOrANewOneAndSaysWhich)
             EXPECT_EQ(std::count(lines.begin(), lines.end(), entry), 1);
             Shown read;
             EXPECT_TRUE(station.ReRead(read, Case().mMode)) << station.DayFileBytes();
+            return fileSystem.Reached();
+        });
+}
+
+// ---------------------------------------------------------------------------
+// Repairing a last line cut short, as corvale-scans repair and the window's
+// question do
+
+TEST_P(FaultInjection, RepairingLeavesTheFileAsItWasOrRepairedAndSaysWhich)
+{
+    ForEveryCall(
+        [&](long inAt)
+        {
+            CFaultyFileSystem fileSystem(Kind());
+            CStation station(Case().mFunction, Case().mMode);
+            const std::string sound = Case().mScans;
+            const std::string torn = sound + "31000";
+            station.WriteDayFile(torn);
+            const std::string path = station.DayFilePath();
+            const std::string copy = path + CTornLineRepair::kCopySuffix;
+
+            CRecordingWindow window;
+            window.SetFunction(Case().mFunction, Case().mMode);
+            std::unique_ptr<CController> repairer =
+                CFunctionTable::CreateController(Case().mFunction, window.GetGlue());
+            window.SetController(repairer.get());
+            CTornLineRepair::Report report;
+            CTornLineRepair::Outcome outcome = CTornLineRepair::kFailed;
+            fileSystem.Arm(inAt);
+            EXPECT_NO_THROW(outcome = repairer->RepairFile(path.c_str(), false, report));
+            fileSystem.Disarm();
+            window.SetController(nullptr);
+            repairer.reset();
+            EXPECT_TRUE(fileSystem.OpenDescriptors().empty());
+
+            const std::string bytes = station.DayFileBytes();
+            if (outcome == CTornLineRepair::kRepaired)
+            {
+                EXPECT_EQ(bytes, sound);
+                EXPECT_EQ(report.mCopyPath, copy);
+                EXPECT_EQ(CTempFolder::ReadFile(copy), torn);
+            }
+            else
+            {
+                // Said, and nothing else than the one line gone: a cut made but
+                // not known to be on the device is reported too.
+                EXPECT_EQ(outcome, CTornLineRepair::kFailed);
+                EXPECT_FALSE(report.mProblem.empty());
+                EXPECT_TRUE(bytes == torn || bytes == sound) << bytes;
+                // The copy is whole, or gone; only a device gone for good may
+                // keep one begun.
+                if (bytes == sound || (CTempFolder::Exists(copy) && Kind() != kDeviceGone))
+                {
+                    EXPECT_EQ(CTempFolder::ReadFile(copy), torn) << report.mProblem;
+                }
+            }
+
+            // On a sound device the repair is made, or was.
+            CRecordingWindow again;
+            again.SetFunction(Case().mFunction, Case().mMode);
+            repairer = CFunctionTable::CreateController(Case().mFunction, again.GetGlue());
+            const CTornLineRepair::Outcome second =
+                repairer->RepairFile(path.c_str(), false, report);
+            EXPECT_TRUE(second == CTornLineRepair::kRepaired || second == CTornLineRepair::kSound)
+                << report.mProblem;
+            EXPECT_EQ(station.DayFileBytes(), sound);
+            Shown read;
+            EXPECT_TRUE(station.ReRead(read, Case().mMode));
             return fileSystem.Reached();
         });
 }

@@ -95,6 +95,18 @@ TEST(Glue, ForwardsTheCallsWithoutArguments)
                   "ParseError Expected to find a Copy, but found a Patron instead (Line 3)."}));
 }
 
+TEST(Glue, AsksAboutALineCutShortAndAnswersAsTheWindowDoes)
+{
+    CRecordingWindow window;
+    CMainWindowGlue& glue = *window.GetGlue();
+    EXPECT_FALSE(glue.AskRemoveCutShortLine("3100000", 12));
+    window.SetCutShortLineAnswer(true);
+    EXPECT_TRUE(glue.AskRemoveCutShortLine("", 0));
+    EXPECT_THROW(glue.AskRemoveCutShortLine(nullptr, 0), CFSCException);
+    EXPECT_EQ(window.Events(), (std::vector<std::string>{"AskRemoveCutShortLine 3100000 12",
+                                                         "AskRemoveCutShortLine  0"}));
+}
+
 TEST(Glue, ReadsModeAndEntryStateFromTheWindow)
 {
     CRecordingWindow window;

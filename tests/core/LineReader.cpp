@@ -99,9 +99,11 @@ std::vector<ReaderCase> Cases()
         {"three letters without an end", "abc", {}, kPremature, 1},
         {"lone CR and lone LF", "a\rb\nc\r\n", {"a", "b", "c"}, nullptr, 4},
         {"CR LF alone", "\r\n", {""}, nullptr, 2},
-        {"LF CR is two ends", "a\n\r", {"a", ""}, nullptr, 3},
+        {"LF CR is two ends", "a\n\rb\r\n", {"a", "", "b"}, nullptr, 4},
         {"CR CR LF is two ends", "a\r\r\n", {"a", ""}, nullptr, 3},
-        {"CR at the very end", "a\r", {"a"}, nullptr, 2},
+        // a CR LF cut before its LF: the line was never whole
+        {"CR at the very end", "a\r", {}, kPremature, 1},
+        {"CR at the very end after a line", "P1\r\nC2\r", {"P1"}, kPremature, 2},
         {"two lines", "P1\r\nC2\r\n", {"P1", "C2"}, nullptr, 3},
         {"fifty characters", fifty + "\n", {fifty}, nullptr, 2},
         {"fifty-one characters", fifty + "9\r\n", {}, kTooLong, 1},

@@ -161,6 +161,22 @@ TEST(PowerCuts, LongScansAcrossASectorOfTheDevice)
     ExpectNoLoss(station);
 }
 
+TEST(PowerCuts, ALineEndCutBetweenItsCrAndItsLf)
+{
+    // 62 lines of 8 bytes, then a scan of 15 characters: its CR is the last
+    // byte of the first sector, so a cut may keep the CR without the LF.
+    CPowerCutStation station(kFunctionLibraryInventory, kModeCheckIn);
+    station.StorePreferences();
+    std::vector<std::string> earlier;
+    for (int i = 0; i < 62; ++i)
+        earlier.push_back(std::to_string(100000 + i));
+    station.WriteDayFile(earlier);
+    station.Start();
+    station.Choose();
+    ScanAll(station, {"A" + std::string(14, '7'), "1002"});
+    ExpectNoLoss(station);
+}
+
 TEST(PowerCuts, ErasingLeavesTheOldScansOrTheNewFile)
 {
     CPowerCutStation station(kFunctionLibraryCirculation, kModeCheckOut);

@@ -138,6 +138,8 @@ TEST_F(ReadingTest, ALineOutOfOrderNamesWhatWasExpectedAndFound)
         const char* mContents;
         const char* mMessage;
         Lines mLinesKept;
+        // a last line cut short, and nothing else: the window is asked
+        const char* mAsked = nullptr;
     };
     const Case cases[] = {
         {"42\r\n", "Expected to find a Command, but found a Barcode instead (Line 1).", {}},
@@ -154,7 +156,10 @@ TEST_F(ReadingTest, ALineOutOfOrderNamesWhatWasExpectedAndFound)
         // another function's command is a plain barcode here
         {"%C120P\r\n", "Expected to find a Command, but found a Barcode instead (Line 1).", {}},
         // the line reader's own rules
-        {"%C127L\r\n1", "End of file reached prematurely. (Line 2).", {"Ready 0"}},
+        {"%C127L\r\n1",
+         "End of file reached prematurely. (Line 2).",
+         {"Ready 0"},
+         "AskRemoveCutShortLine 1 0"},
         {"%C127L\r\n1\t2\r\n",
          "A scan was found that contains invalid characters (Line 2).",
          {"Ready 0"}},
@@ -165,8 +170,10 @@ TEST_F(ReadingTest, ALineOutOfOrderNamesWhatWasExpectedAndFound)
         auto controller =
             Open<CTestCirculationController>(CirculationFile(), testCase.mContents,
                                              CTestCirculationController::LibraryLikeGrammar());
-        EXPECT_EQ(mWindow.Events(),
-                  (Lines{"FileWarning 1", std::string("ParseError ") + testCase.mMessage}));
+        Lines events{"FileWarning 1", std::string("ParseError ") + testCase.mMessage};
+        if (testCase.mAsked != nullptr)
+            events.push_back(testCase.mAsked);
+        EXPECT_EQ(mWindow.Events(), events);
         EXPECT_FALSE(controller->IsFileOpen());
         EXPECT_EQ(controller->mPrimaryCount, 0);
         EXPECT_EQ(controller->mSecondaryCount, 0);
@@ -226,6 +233,8 @@ TEST_F(ReadingTest, TheBarcodeCheckCountsAcceptedLinesAndRefusesTheOthers)
         const char* mMessage; // null when the file is clean
         std::int32_t mCount;
         Lines mLines;
+        // a last line cut short, and nothing else: the window is asked
+        const char* mAsked = nullptr;
     };
     const Case cases[] = {
         // an empty line and a command line are plain barcodes
@@ -249,7 +258,8 @@ TEST_F(ReadingTest, TheBarcodeCheckCountsAcceptedLinesAndRefusesTheOthers)
          "1\r\n2",
          "End of file reached prematurely. (Line 2).",
          0,
-         {"Item 1 scanned"}},
+         {"Item 1 scanned"},
+         "AskRemoveCutShortLine 2 1"},
     };
     for (const Case& testCase : cases)
     {
@@ -263,8 +273,10 @@ TEST_F(ReadingTest, TheBarcodeCheckCountsAcceptedLinesAndRefusesTheOthers)
         }
         else
         {
-            EXPECT_EQ(mWindow.Events(),
-                      (Lines{"FileWarning 1", std::string("ParseError ") + testCase.mMessage}));
+            Lines events{"FileWarning 1", std::string("ParseError ") + testCase.mMessage};
+            if (testCase.mAsked != nullptr)
+                events.push_back(testCase.mAsked);
+            EXPECT_EQ(mWindow.Events(), events);
             EXPECT_FALSE(controller->IsFileOpen());
         }
         EXPECT_EQ(controller->mPrimaryCount, testCase.mCount);

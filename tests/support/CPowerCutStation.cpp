@@ -12,6 +12,7 @@
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CFunctionTable.h"
+#include "CrossPlatform/CTornLineRepair.h"
 #include "CrossPlatform/FSCTexts.h"
 
 namespace
@@ -326,6 +327,24 @@ std::optional<std::string> CPowerCutStation::CheckState(const CPowerCutFileSyste
         controller->HandleEntry("P999999");
         if (CTempFolder::ReadFile(DayFilePath()) != bytes)
             failure += "  a corrupt file was written to\n";
+        // The repair takes the line cut short, and only it: the sound lines
+        // stay, the file as it was is kept, and the file is taken up again.
+        CTornLineRepair::Report report;
+        const CTornLineRepair::Outcome outcome =
+            controller->RepairFile(DayFilePath().c_str(), false, report);
+        bool isRepairedWhole = false;
+        const std::string repaired = CTempFolder::ReadFile(DayFilePath());
+        if (outcome != CTornLineRepair::kRepaired)
+            failure += "  the line cut short was not repaired: " + report.mProblem + "\n";
+        else if (SoundLines(repaired, written, isRepairedWhole) != lines || !isRepairedWhole)
+            failure += "  the repair left \"" + Shown(repaired) + "\"\n";
+        else if (CTempFolder::ReadFile(report.mCopyPath) != bytes)
+            failure += "  the copy kept is not the file as it was\n";
+        window.ClearEvents();
+        controller->OpenFile();
+        if (outcome == CTornLineRepair::kRepaired &&
+            (!controller->IsFileOpen() || window.GetFileWarning() != kNone16))
+            failure += "  the repaired file is not taken up again:\n" + window.EventsText();
     }
     window.SetController(nullptr);
     controller.reset();

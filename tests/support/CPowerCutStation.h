@@ -25,7 +25,10 @@ class CController;
 ///     before it; one under way may leave the old scans or none of them), and
 ///     nothing is in it that was not scanned or is there twice;
 ///   - a file the cut left cleanly is re-read as sound; one whose last line
-///     is cut or torn is reported as corrupt and not extended;
+///     is cut or torn is reported as corrupt and not extended, and the
+///     repair (CController::RepairFile) takes that line away and nothing
+///     else, keeping the file as it was beside it, so that it is taken up
+///     again;
 ///   - the preferences load as the record saved last before the cut or the
 ///     one being saved then, nothing else.
 class CPowerCutStation

@@ -76,6 +76,12 @@ void CRecordingWindow::ShowParseError(const CParseException& inException, const 
     mLastDetail = inDetail != nullptr ? inDetail : "";
 }
 
+bool CRecordingWindow::AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept)
+{
+    Log("AskRemoveCutShortLine " + std::string(inLine) + " " + std::to_string(inScansKept));
+    return mCutShortLineAnswer;
+}
+
 void CRecordingWindow::StartOver()
 {
     Log("StartOver");

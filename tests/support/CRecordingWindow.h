@@ -20,6 +20,7 @@ class CMainWindowGlue;
 ///   "EntryWarning 3"       "FileWarning 0"        "ClearFileWarning"
 ///   "Message 5"            "Beep"
 ///   "ParseError Expected to find a Copy, but found a Patron instead (Line 3)."
+///   "AskRemoveCutShortLine 3100000 12" (the line's text, the scans kept)
 ///
 /// Every call is logged, also one that changes nothing (SetMode with the
 /// current mode). The warnings' texts are in FSCTexts.h.
@@ -88,6 +89,9 @@ public:
     void ShowEntryWarning(std::uint16_t inEntryWarning) override;
     void ShowParseError(const CParseException& inException,
                         const char* inDetail = nullptr) override;
+    /// Answers SetCutShortLineAnswer's answer, No until it is set.
+    bool AskRemoveCutShortLine(const char* inLine, std::int32_t inScansKept) override;
+    void SetCutShortLineAnswer(bool inYes) { mCutShortLineAnswer = inYes; }
     /// Clears the entry warning and calls the controller's ApplyMode.
     void StartOver() override;
     void Beep() override;
@@ -101,4 +105,5 @@ private:
     std::uint16_t mEntryWarning = kNone16;
     std::vector<std::string> mEvents;
     std::string mLastDetail;
+    bool mCutShortLineAnswer = false;
 };
