@@ -26,6 +26,7 @@ public:
     void ClearFileWarning() override {}
     void ShowEntryWarning(std::uint16_t) override {}
     void ShowParseError(const CParseException&, const char*) override {}
+    bool AskRemoveCutShortLine(const char*, std::int32_t) override { return false; }
     void StartOver() override {}
     void Beep() override {}
 };
