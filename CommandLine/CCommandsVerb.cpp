@@ -37,19 +37,6 @@ constexpr const char* kHelp =
     "        Exit status: 0 written, 2 usage error or output that cannot be\n"
     "        written.\n";
 
-// Retries a call that a signal interrupted.
-template <typename Call> auto Retried(Call inCall)
-{
-    for (;;)
-    {
-        errno = 0;
-        auto result = inCall();
-        if (result == -1 && errno == EINTR)
-            continue;
-        return result;
-    }
-}
-
 } // namespace
 
 const CVerb::Info CCommandsVerb::kInfo = {
@@ -94,15 +81,15 @@ bool CCommandsVerb::WriteFile(const std::string& inPath, const std::string& inBy
 {
     CFSCSystemCalls& calls = CFSCSystemCalls::Current();
     const std::string partial = inPath + ".partial";
-    const int fd =
-        Retried([&] { return calls.open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666); });
+    const int fd = RetryOnInterrupt(
+        [&] { return calls.open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666); });
     bool isWritten = fd >= 0;
     int problem = errno;
     std::size_t done = 0;
     while (isWritten && done < inBytes.size())
     {
-        const ssize_t wrote =
-            Retried([&] { return calls.write(fd, inBytes.data() + done, inBytes.size() - done); });
+        const ssize_t wrote = RetryOnInterrupt(
+            [&] { return calls.write(fd, inBytes.data() + done, inBytes.size() - done); });
         if (wrote <= 0)
         {
             problem = wrote == 0 ? ENOSPC : errno;
@@ -111,7 +98,7 @@ bool CCommandsVerb::WriteFile(const std::string& inPath, const std::string& inBy
         else
             done += static_cast<std::size_t>(wrote);
     }
-    if (isWritten && Retried([&] { return calls.fsync(fd); }) != 0)
+    if (isWritten && RetryOnInterrupt([&] { return calls.fsync(fd); }) != 0)
     {
         problem = errno;
         isWritten = false;
@@ -121,7 +108,8 @@ bool CCommandsVerb::WriteFile(const std::string& inPath, const std::string& inBy
         problem = errno;
         isWritten = false;
     }
-    if (isWritten && Retried([&] { return calls.rename(partial.c_str(), inPath.c_str()); }) != 0)
+    if (isWritten &&
+        RetryOnInterrupt([&] { return calls.rename(partial.c_str(), inPath.c_str()); }) != 0)
     {
         problem = errno;
         isWritten = false;

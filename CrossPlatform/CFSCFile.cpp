@@ -26,21 +26,6 @@ CFSCSystemCalls& Calls()
     return CFSCSystemCalls::Current();
 }
 
-// Runs a call again when a signal interrupted it. errno is cleared first so
-// that a stand-in call which fails without setting it is not taken for an
-// interruption.
-template <typename Call> auto RetryOnInterrupt(Call inCall)
-{
-    for (;;)
-    {
-        errno = 0;
-        auto result = inCall();
-        if (result == -1 && errno == EINTR)
-            continue;
-        return result;
-    }
-}
-
 // Reads until inCount bytes arrived, the file ended or the read failed;
 // returns how many arrived.
 std::uint64_t ReadFully(int inFd, char* outBuffer, std::uint64_t inCount)

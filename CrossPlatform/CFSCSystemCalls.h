@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -29,3 +31,18 @@ struct CFSCSystemCalls
     static const CFSCSystemCalls& Real();
     static void Reset();
 };
+
+/// Runs a call again when a signal interrupted it. errno is cleared first so
+/// that a stand-in call which fails without setting it is not taken for an
+/// interruption.
+template <typename Call> auto RetryOnInterrupt(Call inCall)
+{
+    for (;;)
+    {
+        errno = 0;
+        auto result = inCall();
+        if (result == -1 && errno == EINTR)
+            continue;
+        return result;
+    }
+}
