@@ -84,6 +84,9 @@ CScanEntryEdit::CScanEntryEdit(QWidget* inParent) : QLineEdit(inParent)
     setValidator(new CScanEntryValidator(this));
     // nothing to drag into a scan field
     setAcceptDrops(false);
+    // Keys come to the field as pressed: an input method would swallow a
+    // dead key and the field would never know a character was lost.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 bool CScanEntryEdit::IsAllowed(QChar inCharacter)
@@ -95,6 +98,14 @@ bool CScanEntryEdit::IsTyping(const QKeyEvent& inEvent)
 {
     return !inEvent.text().isEmpty() && inEvent.text().at(0).isPrint() &&
            (inEvent.modifiers() & kCommandModifiers) == 0;
+}
+
+bool CScanEntryEdit::LosesCharacter(const QKeyEvent& inEvent)
+{
+    const int key = inEvent.key();
+    return (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay) ||
+           key == Qt::Key_Multi_key ||
+           ((key == 0 || key == Qt::Key_unknown) && inEvent.text().isEmpty());
 }
 
 QString CScanEntryEdit::Admit(const QString& inText)
@@ -121,6 +132,7 @@ void CScanEntryEdit::Empty()
     // recorded scan back
     setText(QString());
     mDamaged = false;
+    mComposing = false;
 }
 
 QString CScanEntryEdit::Filter(const QString& inText)
@@ -199,8 +211,7 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
         inEvent->setAccepted(command.isAccepted());
         return;
     }
-    // A key the keyboard layout cannot name brings a character that is lost.
-    if ((inEvent->key() == 0 || inEvent->key() == Qt::Key_unknown) && inEvent->text().isEmpty())
+    if (LosesCharacter(*inEvent))
     {
         mDamaged = true;
         inEvent->accept();
@@ -221,6 +232,10 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
 void CScanEntryEdit::inputMethodEvent(QInputMethodEvent* inEvent)
 {
     const QString commit = inEvent->commitString();
+    // a composition given up is a character lost
+    if (mComposing && commit.isEmpty() && inEvent->preeditString().isEmpty())
+        mDamaged = true;
+    mComposing = !inEvent->preeditString().isEmpty();
     const QString kept = Admit(commit);
     if (kept == commit)
     {
