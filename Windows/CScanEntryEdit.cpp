@@ -84,9 +84,16 @@ CScanEntryEdit::CScanEntryEdit(QWidget* inParent) : QLineEdit(inParent)
     setValidator(new CScanEntryValidator(this));
     // nothing to drag into a scan field
     setAcceptDrops(false);
-    // Keys come to the field as pressed: an input method would swallow a
-    // dead key and the field would never know a character was lost.
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+QVariant CScanEntryEdit::inputMethodQuery(Qt::InputMethodQuery inQuery) const
+{
+    // Keys come to the field as pressed: an input method (the desktop's
+    // compose handling of dead keys among them) would swallow a dead key and
+    // the field would never know that a character was lost.
+    if (inQuery == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(inQuery);
 }
 
 bool CScanEntryEdit::IsAllowed(QChar inCharacter)

@@ -37,6 +37,10 @@ public:
     bool IsDamaged() const { return mDamaged || mComposing; }
     void SetDamaged() { mDamaged = true; }
 
+    // No input method composes into a scan field: see inputMethodQuery.
+    using QLineEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery inQuery) const override;
+
 protected:
     bool event(QEvent* inEvent) override;
     void keyPressEvent(QKeyEvent* inEvent) override;

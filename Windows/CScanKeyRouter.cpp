@@ -114,8 +114,22 @@ bool CScanKeyRouter::OnKeyPress(const QKeyEvent& inKey, QWidget* inReceiver)
     switch (mState)
     {
     case EState::kHolding:
+        if (CScanEntryEdit::LosesCharacter(inKey))
+        {
+            // a dead key at scanner speed: the held key began a scan, damaged
+            StartScan();
+            Redirect(mHeldText);
+            break;
+        }
         // the key held back was the operator's: it goes first
         ReplayHeld();
+        return false;
+    default:
+        break;
+    }
+    switch (mState)
+    {
+    case EState::kHolding:
         return false;
     case EState::kInScan:
     case EState::kAfterScan:

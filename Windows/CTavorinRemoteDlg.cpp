@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -829,6 +830,10 @@ void CTavorinRemoteDlg::RunGuarded(const std::function<void()>& inAction)
     catch (const CFSCException& failure)
     {
         Fail(failure);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Fail(CFSCException("Out of memory."));
     }
 }
 
