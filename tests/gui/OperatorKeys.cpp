@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
@@ -268,6 +269,75 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(mWindow->GetFunction(), kFunctionLibraryInventory);
         QCOMPARE(DayFileBytes("LibraryInventory"), FileLines({"3456789", "3456790"}));
+        QCOMPARE(mWindow->GetBeepCount(), 0);
+    }
+
+    // A batch scanner empties its memory into an open menu: every key of the
+    // burst is on its way to the menu's window before the program sees the
+    // first, as the X server sends them while the menu holds the keyboard.
+    void burstsIntoAnOpenMenuArriveWhole_data()
+    {
+        QTest::addColumn<int>("stall"); // the program held up before each later scan's keys
+        QTest::newRow("at full speed") << 0;
+        QTest::newRow("held up past the scanner's key gap")
+            << CScanKeyRouter::kScanKeyGapMilliseconds + 40;
+        QTest::newRow("held up past a pause") << CMessageBoxes::kScanPauseMilliseconds + 100;
+    }
+
+    void burstsIntoAnOpenMenuArriveWhole()
+    {
+        QFETCH(int, stall);
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        QMenu* menu = Menu("menuFunction");
+        const QStringList burst{"1034567", "2045678", "3056789"};
+        QStringList expected;
+        for (int round = 0; round < 2; ++round)
+        {
+            menu->popup(mWindow->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QWindow* keyboard = menu->windowHandle();
+            for (qsizetype scan = 0; scan < burst.size(); ++scan)
+            {
+                for (qsizetype at = 0; at < burst[scan].size(); ++at)
+                {
+                    // held up between the scans and after a scan's first key
+                    if (scan > 0 && at < 2 && stall > 0)
+                        QTest::qWait(stall);
+                    QTest::keyClick(keyboard, burst[scan].at(at).toLatin1());
+                }
+                QTest::keyClick(keyboard, Qt::Key_Return);
+            }
+            expected << burst;
+            // Still open, or keys on their way to it would be lost; closed
+            // once the keyboard is quiet.
+            QCOMPARE(menu->isVisible(), stall < CMessageBoxes::kScanPauseMilliseconds);
+            Pause();
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        }
+        QCOMPARE(DayFileBytes("LibraryInventory"), FileLines(expected));
+        QCOMPARE(mWindow->GetBeepCount(), 0);
+        QCOMPARE(mWindow->GetFunction(), kFunctionLibraryInventory);
+        QCOMPARE(Field()->text(), QString());
+    }
+
+    // Once a scan's key went to the field, the rest of it follows, wherever
+    // the keys land meanwhile; its Return is its own.
+    void aScanFollowsItsFirstKeyIntoTheField()
+    {
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        QMenu* menu = Menu("menuFunction");
+        QTest::keyClicks(Field(), QStringLiteral("P4"));
+        menu->popup(mWindow->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // Scan Patrons has P: the menu takes neither it nor the Return, even
+        // with the program held up between the keys
+        QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 40);
+        QTest::keyClicks(menu, QStringLiteral("P"));
+        QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 40);
+        Scan(menu, QStringLiteral("5"));
+        Pause();
+        QCOMPARE(mWindow->GetFunction(), kFunctionLibraryInventory);
+        QCOMPARE(DayFileBytes("LibraryInventory"), FileLines({"P4P5"}));
         QCOMPARE(mWindow->GetBeepCount(), 0);
     }
 
