@@ -10,12 +10,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "CrossPlatform/CController.h"
@@ -45,6 +48,16 @@ void Scan(QWidget* inWidget, const QString& inScan)
 void Pause()
 {
     QTest::qWait(CMessageBoxes::kScanPauseMilliseconds + 150);
+}
+
+// Types as the operator does, a key at a time
+void TypeSlowly(QWidget* inWidget, const QString& inText)
+{
+    for (QChar character : inText)
+    {
+        QTest::keyClicks(inWidget, QString(character));
+        QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 60);
+    }
 }
 } // namespace
 
@@ -246,6 +259,68 @@ private slots:
         // the chooser opens at the row's folder
         QCOMPARE(QDir::cleanPath(shown[0].mText),
                  QDir::cleanPath(QString::fromStdString(elsewhere)));
+    }
+
+    // A scan into the folder chooser chooses nothing, whether it names a
+    // folder or none (no "Directory not found" box comes up), and a scan
+    // into a box the chooser opens answers nothing; each sounds the warning.
+    // The operator's own keys choose.
+    void theFolderChooserTakesNoScans()
+    {
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        const QString start = QString::fromStdString(mFolder->Path());
+        QVERIFY(QDir(start).mkpath(QStringLiteral("1034567")));
+        bool stillUp = false;
+        bool boxUp = false;
+        bool boxStillUp = false;
+        CMessageBoxes::SetNextFolderHandler(
+            [&](QFileDialog& inChooser)
+            {
+                QWidget* name = inChooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name != nullptr);
+                Scan(name, QStringLiteral("1034567"));
+                Scan(name, QStringLiteral("2045678"));
+                Pause();
+                stillUp = QApplication::activeModalWidget() == &inChooser;
+                TypeSlowly(name, QStringLiteral("zz"));
+                // the operator's own name of no folder brings Qt's box, and a scan into it
+                QTimer::singleShot(0,
+                                   [&]
+                                   {
+                                       QWidget* box = QApplication::activeModalWidget();
+                                       boxUp = box != nullptr && box != &inChooser;
+                                       Scan(box, QStringLiteral("3056789"));
+                                       Pause();
+                                       boxStillUp = box->isVisible();
+                                       QTest::keyClick(box, Qt::Key_Escape);
+                                   });
+                QTest::keyClick(name, Qt::Key_Return);
+                inChooser.reject();
+            });
+        char chosen[kPathSize] = {};
+        QVERIFY(!CFileLocationsDlg::BrowseForFolder(mWindow.get(), QStringLiteral("Choose"), chosen,
+                                                    mFolder->Path().c_str()));
+        QVERIFY(stillUp);
+        QVERIFY(boxUp);
+        QVERIFY(boxStillUp);
+        QCOMPARE(CMessageBoxes::GetShown().back().mSounds, 3);
+
+        // the operator types the name and presses Enter
+        CMessageBoxes::SetNextFolderHandler(
+            [&](QFileDialog& inChooser)
+            {
+                QWidget* name = inChooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name != nullptr);
+                TypeSlowly(name, QStringLiteral("1034567"));
+                QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 60);
+                QTest::keyClick(name, Qt::Key_Return);
+                if (inChooser.isVisible())
+                    QTest::keyClick(name, Qt::Key_Return);
+            });
+        QVERIFY(CFileLocationsDlg::BrowseForFolder(mWindow.get(), QStringLiteral("Choose"), chosen,
+                                                   mFolder->Path().c_str()));
+        QCOMPARE(QString::fromLocal8Bit(chosen), start + QStringLiteral("/1034567/"));
+        QCOMPARE(CMessageBoxes::GetShown().back().mSounds, 0);
     }
 
     void keysOutsideTheFieldBringTheWholeScan_data()
