@@ -1,9 +1,14 @@
 #include "CommandLine/CScansTool.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <iterator>
+#include <new>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "CommandLine/CArgumentParser.h"
@@ -13,6 +18,8 @@
 #include "CommandLine/CReconcileVerb.h"
 #include "CommandLine/CToolHelp.h"
 #include "CommandLine/FSCToolTexts.h"
+#include "CrossPlatform/CFSCPlatform.h"
+#include "CrossPlatform/CFSCSystemCalls.h"
 
 namespace
 {
@@ -45,9 +52,62 @@ int UsageError(std::ostream& outErrors, const std::string& inReason)
     return CScansTool::kExitFailure;
 }
 
+// A failure to write the output is the command's failure, whatever it did
+// besides: what it wrote is not where it was to go.
+int OutputFailure(std::ostream& outErrors, int inErrno)
+{
+    outErrors << kToolName << ": standard output could not be written";
+    if (inErrno != 0)
+        outErrors << ": " << std::strerror(inErrno);
+    outErrors << '\n';
+    return CScansTool::kExitFailure;
+}
+
 } // namespace
 
 int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    int status = kExitFailure;
+    try
+    {
+        status = RunCommand(argc, argv, in, out, err);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // says nothing of the files read: never "corrupt"
+        err << kToolName << ": memory ran out\n";
+        status = kExitFailure;
+    }
+    catch (const std::exception& failure)
+    {
+        err << kToolName << ": " << failure.what() << '\n';
+        status = kExitFailure;
+    }
+    // Every command's output, --help's and --version's too, is checked here
+    // once it is all written.
+    errno = 0;
+    out.flush();
+    if (!out)
+        return OutputFailure(err, errno);
+    return status;
+}
+
+int CScansTool::Main(int argc, char** argv)
+{
+    // A closed standard output stays one that cannot be written.
+    CFSCPlatform::OpenStandardDescriptors();
+    const int status = Run(argc, argv, std::cin, std::cout, std::cerr);
+    if (!std::cout)
+        return status; // told already
+    // Some file systems report a failed write only as the file closes.
+    errno = 0;
+    if (CFSCSystemCalls::Current().close(STDOUT_FILENO) != 0)
+        return OutputFailure(std::cerr, errno);
+    return status;
+}
+
+int CScansTool::RunCommand(int argc, char** argv, std::istream& in, std::ostream& out,
+                           std::ostream& err)
 {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -86,16 +146,5 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
         CToolHelp::WriteHelp(out, kVerbs);
         return kExitOk;
     }
-    try
-    {
-        const int status = verb->mCreate({in, out, err})->Run(verbArguments);
-        out.flush();
-        return status;
-    }
-    catch (const std::exception& failure)
-    {
-        out.flush();
-        err << kToolName << ": " << failure.what() << '\n';
-        return kExitFailure;
-    }
+    return verb->mCreate({in, out, err})->Run(verbArguments);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,13 @@ bool CController::ReReadFile(bool inRaises, const char* inDetail)
         mFile->Close();
         mMainWindow->ShowFileWarning(kFileWarningCorrupt);
         mMainWindow->ShowParseError(exception, inDetail);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Says nothing of the file: it must not be called corrupt.
+        ForgetCounts();
+        mFile->Close();
+        throw;
     }
     catch (...)
     {
