@@ -142,6 +142,5 @@ int CExportVerb::Export(const std::vector<std::string>& inFiles, std::uint16_t i
     }
     if (!isComplete)
         return CScansTool::kExitFailure;
-    return CRecordFormat::WriteAll(mOut, records, mErr) ? CScansTool::kExitOk
-                                                        : CScansTool::kExitFailure;
+    return CRecordFormat::WriteAll(mOut, records) ? CScansTool::kExitOk : CScansTool::kExitFailure;
 }

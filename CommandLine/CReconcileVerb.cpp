@@ -283,7 +283,7 @@ int CReconcileVerb::Reconcile(const std::string& inListPath,
              << ", and counts there\n";
 
     const CReportParts report{holdings, list.GetColumnNames(), scans, inFiles, result};
-    if (!CRecordFormat::WriteAll(mOut, inJson ? JsonReport(report) : TextReport(report), mErr))
+    if (!CRecordFormat::WriteAll(mOut, inJson ? JsonReport(report) : TextReport(report)))
         return CScansTool::kExitFailure;
 
     const bool isAmiss = !result.mMissing.empty() || !result.mUnexpected.empty() ||

@@ -1,7 +1,5 @@
 #include "CommandLine/CScansTool.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <iterator>
@@ -54,12 +52,9 @@ int UsageError(std::ostream& outErrors, const std::string& inReason)
 
 // A failure to write the output is the command's failure, whatever it did
 // besides: what it wrote is not where it was to go.
-int OutputFailure(std::ostream& outErrors, int inErrno)
+int OutputFailure(std::ostream& outErrors)
 {
-    outErrors << kToolName << ": standard output could not be written";
-    if (inErrno != 0)
-        outErrors << ": " << std::strerror(inErrno);
-    outErrors << '\n';
+    outErrors << kToolName << ": standard output: cannot be written\n";
     return CScansTool::kExitFailure;
 }
 
@@ -85,10 +80,9 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
     }
     // Every command's output, --help's and --version's too, is checked here
     // once it is all written.
-    errno = 0;
     out.flush();
     if (!out)
-        return OutputFailure(err, errno);
+        return OutputFailure(err);
     return status;
 }
 
@@ -100,9 +94,8 @@ int CScansTool::Main(int argc, char** argv)
     if (!std::cout)
         return status; // told already
     // Some file systems report a failed write only as the file closes.
-    errno = 0;
     if (CFSCSystemCalls::Current().close(STDOUT_FILENO) != 0)
-        return OutputFailure(std::cerr, errno);
+        return OutputFailure(std::cerr);
     return status;
 }
 

@@ -72,9 +72,7 @@ TEST_P(OutputFailureTest, ExitsWithTwoAndSaysSo)
         RunThroughShell(folder, "", GetParam().mRedirection, GetParam().mArguments);
 
     EXPECT_EQ(result.mExitCode, 2) << result.mErr;
-    EXPECT_NE(result.mErr.find("corvale-scans: standard output could not be written"),
-              std::string::npos)
-        << result.mErr;
+    EXPECT_EQ(result.mErr, "corvale-scans: standard output: cannot be written\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFailureTest, testing::ValuesIn(kOutputCases),
