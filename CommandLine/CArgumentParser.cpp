@@ -12,15 +12,15 @@ bool CArgumentParser::Arguments::Has(std::string_view inName) const
 const std::string& CArgumentParser::Arguments::GetValue(std::string_view inName) const
 {
     static const std::string kNoValue;
-    const auto value = mValues.find(inName);
-    return value != mValues.end() ? value->second : kNoValue;
+    const std::vector<std::string>& values = GetValues(inName);
+    return values.empty() ? kNoValue : values.back();
 }
 
 const std::vector<std::string>& CArgumentParser::Arguments::GetValues(std::string_view inName) const
 {
     static const std::vector<std::string> kNoValues;
-    const auto values = mRepeatedValues.find(inName);
-    return values != mRepeatedValues.end() ? values->second : kNoValues;
+    const auto values = mValues.find(inName);
+    return values != mValues.end() ? values->second : kNoValues;
 }
 
 CArgumentParser::CArgumentParser(std::span<const Option> inOptions,
@@ -80,9 +80,10 @@ std::string CArgumentParser::Parse(const std::vector<std::string>& inArguments,
         }
         else if (equals != std::string::npos)
             return name + " takes no value";
-        if (option->mRepeatable)
-            outArguments.mRepeatedValues[name].push_back(value);
-        outArguments.mValues[name] = value;
+        std::vector<std::string>& values = outArguments.mValues[name];
+        if (!values.empty() && !option->mRepeatable)
+            return name + " is given more than once";
+        values.push_back(value);
     }
     return {};
 }

@@ -8,8 +8,8 @@
 
 /// The options and operands of one verb's command line: "--name VALUE",
 /// "--name=VALUE", a verb's one-letter options ("-o VALUE"), flags, operands anywhere among them,
-/// and "--" after which everything is an operand. An option given twice keeps its last value; a
-/// repeatable one keeps each.
+/// and "--" after which everything is an operand. An option given twice is a usage error unless it
+/// is marked repeatable: a second value would silently replace the first.
 class CArgumentParser
 {
 public:
@@ -18,7 +18,7 @@ public:
     {
         const char* mName; // with its "--", or "-" and one letter
         bool mTakesValue;
-        bool mRepeatable = false;
+        bool mRepeatable = false; // may be given more than once; GetValues has each
     };
 
     /// What a command line gave.
@@ -27,16 +27,16 @@ public:
     public:
         /// Whether the option was given, with or without a value.
         bool Has(std::string_view inName) const;
-        /// The option's value, empty when it was not given.
+        /// The option's value, empty when it was not given; a repeatable
+        /// option's last.
         const std::string& GetValue(std::string_view inName) const;
-        /// Each value of a repeatable option, in the order given.
+        /// Each value of the option in the order given; none when not given.
         const std::vector<std::string>& GetValues(std::string_view inName) const;
         const std::vector<std::string>& GetOperands() const { return mOperands; }
 
     private:
         friend class CArgumentParser;
-        std::map<std::string, std::string, std::less<>> mValues;
-        std::map<std::string, std::vector<std::string>, std::less<>> mRepeatedValues;
+        std::map<std::string, std::vector<std::string>, std::less<>> mValues;
         std::vector<std::string> mOperands;
     };
 

@@ -72,8 +72,8 @@ int CCommandsVerb::Perform(const Arguments& inArguments, std::uint16_t inFunctio
     else
         return UsageError("unknown format \"" + format + "\": svg, pdf or png");
 
-    const bool written = inArguments.Has("-o") ? WriteFile(output, bytes)
-                                               : CRecordFormat::WriteAll(mOut, bytes, mErr);
+    const bool written =
+        inArguments.Has("-o") ? WriteFile(output, bytes) : CRecordFormat::WriteAll(mOut, bytes);
     return written ? CScansTool::kExitOk : CScansTool::kExitFailure;
 }
 

@@ -409,6 +409,6 @@ bool CExportWriter::Finish()
 void CExportWriter::Flush(bool inAll)
 {
     if (!mFailed && (inAll || !mBuffer.empty()))
-        mFailed = !CRecordFormat::WriteAll(mOut, mBuffer, mErr);
+        mFailed = !CRecordFormat::WriteAll(mOut, mBuffer);
     mBuffer.clear();
 }

@@ -116,7 +116,7 @@ int CReconcileVerb::Perform(const Arguments& inArguments, std::uint16_t inFuncti
     for (const std::string& note : stockTaking.GetNotes())
         mErr << kToolName << ": " << note << '\n';
 
-    if (!CRecordFormat::WriteAll(mOut, CStockTakingReport::Write(stockTaking, format), mErr))
+    if (!CRecordFormat::WriteAll(mOut, CStockTakingReport::Write(stockTaking, format)))
         return CScansTool::kExitFailure;
     return stockTaking.IsAmiss() ? CScansTool::kExitSomeRefused : CScansTool::kExitOk;
 }

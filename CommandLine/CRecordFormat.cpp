@@ -242,13 +242,9 @@ std::string CRecordFormat::Counters(std::uint16_t inFunction, const CController&
     return counters;
 }
 
-bool CRecordFormat::WriteAll(std::ostream& outStream, const std::string& inText,
-                             std::ostream& outErrors)
+bool CRecordFormat::WriteAll(std::ostream& outStream, const std::string& inText)
 {
     outStream << inText;
     outStream.flush();
-    if (outStream)
-        return true;
-    outErrors << kToolName << ": standard output: cannot be written\n";
-    return false;
+    return static_cast<bool>(outStream);
 }

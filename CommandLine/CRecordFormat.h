@@ -31,9 +31,8 @@ public:
     /// The counters as the window's counter lines read them, e.g.
     /// "Checkins: 1, Checkouts: 2".
     static std::string Counters(std::uint16_t inFunction, const CController& inController);
-    /// Writes inText to outStream and flushes it; false, said on outErrors,
-    /// when it could not be written (a full disk, a closed pipe), so that a
-    /// cut report or export never passes for a whole one.
-    static bool WriteAll(std::ostream& outStream, const std::string& inText,
-                         std::ostream& outErrors);
+    /// Writes inText to outStream and flushes it; false when it could not be
+    /// written (a full disk, a closed pipe), so that a cut report or export
+    /// never passes for a whole one. The tool says so (CScansTool::Run).
+    static bool WriteAll(std::ostream& outStream, const std::string& inText);
 };

@@ -1,9 +1,12 @@
 #include "CommandLine/CScansTool.h"
 
 #include <exception>
+#include <iostream>
 #include <iterator>
+#include <new>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "CommandLine/CArgumentParser.h"
@@ -15,6 +18,8 @@
 #include "CommandLine/CRepairVerb.h"
 #include "CommandLine/CToolHelp.h"
 #include "CommandLine/FSCToolTexts.h"
+#include "CrossPlatform/CFSCPlatform.h"
+#include "CrossPlatform/CFSCSystemCalls.h"
 
 namespace
 {
@@ -45,9 +50,57 @@ int UsageError(std::ostream& outErrors, const std::string& inReason)
     return CScansTool::kExitFailure;
 }
 
+// A failure to write the output is the command's failure, whatever it did
+// besides: what it wrote is not where it was to go.
+int OutputFailure(std::ostream& outErrors)
+{
+    outErrors << kToolName << ": standard output: cannot be written\n";
+    return CScansTool::kExitFailure;
+}
+
 } // namespace
 
 int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    int status = kExitFailure;
+    try
+    {
+        status = RunCommand(argc, argv, in, out, err);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // says nothing of the files read: never "corrupt"
+        err << kToolName << ": memory ran out\n";
+        status = kExitFailure;
+    }
+    catch (const std::exception& failure)
+    {
+        err << kToolName << ": " << failure.what() << '\n';
+        status = kExitFailure;
+    }
+    // Every command's output, --help's and --version's too, is checked here
+    // once it is all written.
+    out.flush();
+    if (!out)
+        return OutputFailure(err);
+    return status;
+}
+
+int CScansTool::Main(int argc, char** argv)
+{
+    // A closed standard output stays one that cannot be written.
+    CFSCPlatform::OpenStandardDescriptors();
+    const int status = Run(argc, argv, std::cin, std::cout, std::cerr);
+    if (!std::cout)
+        return status; // told already
+    // Some file systems report a failed write only as the file closes.
+    if (CFSCSystemCalls::Current().close(STDOUT_FILENO) != 0)
+        return OutputFailure(std::cerr);
+    return status;
+}
+
+int CScansTool::RunCommand(int argc, char** argv, std::istream& in, std::ostream& out,
+                           std::ostream& err)
 {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -86,16 +139,5 @@ int CScansTool::Run(int argc, char** argv, std::istream& in, std::ostream& out, 
         CToolHelp::WriteVerbHelp(out, *verb);
         return kExitOk;
     }
-    try
-    {
-        const int status = verb->mCreate({in, out, err})->Run(verbArguments);
-        out.flush();
-        return status;
-    }
-    catch (const std::exception& failure)
-    {
-        out.flush();
-        err << kToolName << ": " << failure.what() << '\n';
-        return kExitFailure;
-    }
+    return verb->mCreate({in, out, err})->Run(verbArguments);
 }

@@ -17,5 +17,13 @@ public:
     static constexpr int kExitSomeRefused = 1; // check: a file is corrupt; reconcile: amiss
     static constexpr int kExitFailure = 2;     // usage, unreadable, nothing written
 
+    /// Runs the command line; a failure to write the output to out is the
+    /// command's failure (exit 2), whatever the command did.
     int Run(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err);
+    /// main's work: Run on the standard streams, whose output must also
+    /// reach standard output as it closes.
+    int Main(int argc, char** argv);
+
+private:
+    int RunCommand(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err);
 };

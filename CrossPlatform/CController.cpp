@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -454,6 +455,13 @@ CController::ReadResult CController::ReReadFile(bool inRaises, const char* inDet
         mMainWindow->ShowFileWarning(kFileWarningCorrupt);
         mMainWindow->ShowParseError(exception, inDetail);
         return kReadCorrupt;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Says nothing of the file: it must not be called corrupt.
+        ForgetCounts();
+        mFile->Close();
+        throw;
     }
     catch (...)
     {

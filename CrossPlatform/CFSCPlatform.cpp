@@ -144,8 +144,10 @@ void CFSCPlatform::OpenStandardDescriptors()
     {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        // The lowest free descriptor is the closed one.
-        const int opened = open("/dev/null", O_RDWR | O_NOCTTY);
+        // The lowest free descriptor is the closed one. Open for the other
+        // way only: reading it, or writing output to it, fails as on the
+        // closed descriptor rather than vanishing in /dev/null unnoticed.
+        const int opened = open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
         if (opened != -1 && opened != fd)
             close(opened);
     }

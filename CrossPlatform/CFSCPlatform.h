@@ -37,5 +37,7 @@ public:
     /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
     /// that no file opened later becomes standard output or error and takes
     /// messages as if they were scans. Called first in each program's main.
+    /// Each is opened only the other way than it is used (0 for writing, 1
+    /// and 2 for reading): a use of it fails as on the closed descriptor.
     static void OpenStandardDescriptors();
 };

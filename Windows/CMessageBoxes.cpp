@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "Windows/CScanEntryEdit.h"
+#include "Windows/CModalScanGuard.h"
 #include "Windows/CWindowResources.h"
 
 namespace
@@ -36,6 +36,7 @@ struct Answer
     std::function<int(QDialog&)> mHandler;
     std::function<void(QMessageBox&)> mBoxHandler;
     std::function<bool(QPrinter&)> mPrintHandler;
+    std::function<void(QFileDialog&)> mFolderHandler;
 };
 
 bool gTesting = false;
@@ -43,78 +44,29 @@ std::deque<Answer> gAnswers;
 std::vector<CMessageBoxes::Shown> gShown;
 std::function<void()> gWarningSound;
 
-// While a box or dialog is up the operator may scan the next copy into it,
-// eyes on the books. Its keys answer nothing and reach no scan field: each
-// printable key is swallowed, and each scan typed (a run of them ended by
-// Enter or a pause) sounds the warning. A bare Enter, Escape, Tab and the
-// Alt mnemonics work as usual. Places the window too: centred on its owner's
-// window, on the screen while there is none to be seen.
-class CModalGuard : public QObject
+// Centres a box or dialog on its owner's window, on the screen while there
+// is none to be seen; a message box takes its size as it shows.
+class CPlacement : public QObject
 {
 public:
-    CModalGuard(QWidget& inWindow, QWidget* inOwner, int& ioSounds, bool inTakesScans = false)
-        : mWindow(inWindow), mOwner(inOwner != nullptr ? inOwner->window() : nullptr),
-          mSounds(ioSounds), mTakesScans(inTakesScans)
+    CPlacement(QWidget& inWindow, QWidget* inOwner)
+        : mWindow(inWindow), mOwner(inOwner != nullptr ? inOwner->window() : nullptr)
     {
-        mPause.setSingleShot(true);
-        mPause.setInterval(CMessageBoxes::kScanPauseMilliseconds);
-        connect(&mPause, &QTimer::timeout, this, [this] { EndRun(); });
-        qApp->installEventFilter(this);
+        mWindow.installEventFilter(this);
     }
 
-    ~CModalGuard() override { qApp->removeEventFilter(this); }
-
-    void Sound()
-    {
-        ++mSounds;
-        if (gWarningSound)
-            gWarningSound();
-        else
-            QApplication::beep();
-    }
+    ~CPlacement() override { mWindow.removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* inWatched, QEvent* inEvent) override
     {
-        // a message box takes its size as it shows
         if (inWatched == &mWindow &&
             (inEvent->type() == QEvent::Show || inEvent->type() == QEvent::Resize))
             Place();
-        if (mTakesScans ||
-            (inEvent->type() != QEvent::KeyPress && inEvent->type() != QEvent::KeyRelease))
-            return false;
-        auto* widget = qobject_cast<QWidget*>(inWatched);
-        if (widget == nullptr || widget->window() != &mWindow)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(inEvent);
-        if (CScanEntryEdit::IsTyping(*key))
-        {
-            if (key->type() == QEvent::KeyPress)
-            {
-                mInRun = true;
-                mPause.start();
-            }
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mInRun)
-        {
-            if (key->type() == QEvent::KeyPress)
-                EndRun();
-            return true;
-        }
         return false;
     }
 
 private:
-    void EndRun()
-    {
-        mPause.stop();
-        if (!mInRun)
-            return;
-        mInRun = false;
-        Sound();
-    }
-
     void Place()
     {
         QRect area;
@@ -131,10 +83,6 @@ private:
 
     QWidget& mWindow;
     QPointer<QWidget> mOwner;
-    int& mSounds;
-    QTimer mPause;
-    bool mInRun = false;
-    bool mTakesScans;
 };
 
 // The next queued answer if it fits inFor (a dialog also takes a button);
@@ -186,7 +134,8 @@ std::uint16_t RunBox(std::uint16_t inKind, QMessageBox::Icon inIcon, QWidget* in
     box.setEscapeButton(inDefault);
     box.setObjectName(QStringLiteral("messageBox"));
     int sounds = 0;
-    CModalGuard guard(box, inParent, sounds);
+    CPlacement placement(box, inParent);
+    CModalScanGuard guard(box, CModalScanGuard::ETyping::kNone, sounds);
     // the exclamation box warns as it appears
     if (inIcon == QMessageBox::Warning)
         guard.Sound();
@@ -214,13 +163,19 @@ std::optional<QString> ChoosePath(std::uint16_t inKind, QWidget* inParent, const
 {
     if (!gTesting)
     {
-        const QString path =
-            inKind == CMessageBoxes::kKindSaveFile
-                ? QFileDialog::getSaveFileName(inParent, inTitle, inStart, inFilter)
-                : QFileDialog::getOpenFileName(inParent, inTitle, inStart, inFilter);
-        if (path.isEmpty())
+        // Qt's own chooser, guarded as the folder chooser is: a scan typed
+        // into it must not name the file
+        QFileDialog chooser(inParent, inTitle, inStart, inFilter);
+        const bool isSave = inKind == CMessageBoxes::kKindSaveFile;
+        chooser.setAcceptMode(isSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        chooser.setFileMode(isSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        chooser.setOptions(QFileDialog::DontUseNativeDialog);
+        int sounds = 0;
+        CPlacement placement(chooser, inParent);
+        CModalScanGuard guard(chooser, CModalScanGuard::ETyping::kOperatorOnly, sounds);
+        if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
             return std::nullopt;
-        return path;
+        return chooser.selectedFiles().constFirst();
     }
     std::optional<QString> chosen;
     if (std::optional<Answer> queued = TakeAnswer(kForFile))
@@ -255,20 +210,42 @@ void CMessageBoxes::Information(QWidget* inParent, const QString& inCaption, con
 std::optional<QString> CMessageBoxes::ChooseFolder(QWidget* inParent, const QString& inTitle,
                                                    const QString& inStartFolder)
 {
-    if (!gTesting)
+    std::function<void(QFileDialog&)> handler;
+    if (gTesting)
     {
-        const QString folder = QFileDialog::getExistingDirectory(inParent, inTitle, inStartFolder,
-                                                                 QFileDialog::ShowDirsOnly);
-        if (folder.isEmpty())
-            return std::nullopt;
-        return folder;
+        const std::optional<Answer> queued = TakeAnswer(kForFolder);
+        if (queued && queued->mFolderHandler)
+            handler = queued->mFolderHandler;
+        else
+        {
+            gShown.push_back({kKindFolder, inTitle, inStartFolder, QMessageBox::NoIcon,
+                              kAnswerCancel, queued ? kAnswerOk : kAnswerCancel, 0});
+            if (!queued)
+                return std::nullopt;
+            return queued->mFolder;
+        }
     }
-    std::optional<QString> chosen;
-    if (std::optional<Answer> queued = TakeAnswer(kForFolder))
-        chosen = queued->mFolder;
-    gShown.push_back({kKindFolder, inTitle, inStartFolder, QMessageBox::NoIcon, kAnswerCancel,
-                      chosen ? kAnswerOk : kAnswerCancel, 0});
-    return chosen;
+    // Qt's own chooser, whatever the desktop's: a scan typed into it, or
+    // into a box it opens, must meet the guard, which sees only Qt's windows.
+    QFileDialog chooser(inParent, inTitle, inStartFolder);
+    chooser.setObjectName(QStringLiteral("folderChooser"));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    int sounds = 0;
+    CPlacement placement(chooser, inParent);
+    // a folder is chosen by the operator's own keys or clicks only
+    CModalScanGuard guard(chooser, CModalScanGuard::ETyping::kOperatorOnly, sounds);
+    if (handler)
+        QTimer::singleShot(0, &chooser, [&chooser, &handler] { handler(chooser); });
+    QString folder;
+    if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+        folder = chooser.selectedFiles().constFirst();
+    if (gTesting)
+        gShown.push_back({kKindFolder, inTitle, inStartFolder, QMessageBox::NoIcon, kAnswerCancel,
+                          folder.isEmpty() ? kAnswerCancel : kAnswerOk, sounds});
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
 }
 
 std::optional<QString> CMessageBoxes::ChooseFile(QWidget* inParent, const QString& inTitle,
@@ -308,10 +285,11 @@ bool CMessageBoxes::OpenFolder(const QString& inFolder)
     return true;
 }
 
-int CMessageBoxes::Run(QDialog& inDialog, bool inTakesScans)
+int CMessageBoxes::Run(QDialog& inDialog, CModalScanGuard::ETyping inTyping)
 {
     int sounds = 0;
-    CModalGuard guard(inDialog, inDialog.parentWidget(), sounds, inTakesScans);
+    CPlacement placement(inDialog, inDialog.parentWidget());
+    CModalScanGuard guard(inDialog, inTyping, sounds);
     if (!gTesting)
         return inDialog.exec();
     QStringList texts;
@@ -352,33 +330,45 @@ bool CMessageBoxes::IsTesting()
 void CMessageBoxes::SetNextAnswers(std::initializer_list<std::uint16_t> inAnswers)
 {
     for (std::uint16_t answer : inAnswers)
-        gAnswers.push_back({kForBox, answer, QString(), {}, {}, {}});
+        gAnswers.push_back({kForBox, answer, QString(), {}, {}, {}, {}});
 }
 
 void CMessageBoxes::SetNextFolder(const QString& inFolder)
 {
-    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}, {}});
+    gAnswers.push_back({kForFolder, kAnswerOk, inFolder, {}, {}, {}, {}});
 }
-
 
 void CMessageBoxes::SetNextPrintHandler(std::function<bool(QPrinter&)> inHandler)
 {
-    gAnswers.push_back({kForPrint, kAnswerOk, QString(), {}, {}, std::move(inHandler)});
+    gAnswers.push_back({kForPrint, kAnswerOk, QString(), {}, {}, std::move(inHandler), {}});
 }
 
 void CMessageBoxes::SetNextFile(const QString& inPath)
 {
-    gAnswers.push_back({kForFile, kAnswerOk, inPath, {}, {}, {}});
+    gAnswers.push_back({kForFile, kAnswerOk, inPath, {}, {}, {}, {}});
 }
 
 void CMessageBoxes::SetNextDialogHandler(std::function<int(QDialog&)> inHandler)
 {
-    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler), {}, {}});
+    gAnswers.push_back({kForDialog, kAnswerOk, QString(), std::move(inHandler), {}, {}, {}});
 }
 
 void CMessageBoxes::SetNextBoxHandler(std::function<void(QMessageBox&)> inHandler)
 {
-    gAnswers.push_back({kForBox, kAnswerOk, QString(), {}, std::move(inHandler), {}});
+    gAnswers.push_back({kForBox, kAnswerOk, QString(), {}, std::move(inHandler), {}, {}});
+}
+
+void CMessageBoxes::SetNextFolderHandler(std::function<void(QFileDialog&)> inHandler)
+{
+    gAnswers.push_back({kForFolder, kAnswerOk, QString(), {}, {}, {}, std::move(inHandler)});
+}
+
+void CMessageBoxes::SoundWarning()
+{
+    if (gWarningSound)
+        gWarningSound();
+    else
+        QApplication::beep();
 }
 
 const std::vector<CMessageBoxes::Shown>& CMessageBoxes::GetShown()

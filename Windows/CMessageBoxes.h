@@ -8,12 +8,16 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "Windows/CModalScanGuard.h"
+
 class QDialog;
 class QPrinter;
+class QFileDialog;
 class QWidget;
 
 // Every modal box and dialog of the program runs through here, so that tests
-// can answer them ahead of time and see what the operator would have seen.
+// can answer them ahead of time and see what the operator would have seen,
+// and so that no scan typed into one answers it (CModalScanGuard).
 class CMessageBoxes
 {
 public:
@@ -56,7 +60,8 @@ public:
     // Information icon, OK.
     static void Information(QWidget* inParent, const QString& inCaption, const QString& inText);
     // A file-system folder, or nothing when cancelled. The path comes back as
-    // the chooser gives it (no separator appended).
+    // the chooser gives it (no separator appended). Keys at scanner speed in
+    // the chooser, or in a box it opens, choose nothing and sound the warning.
     static std::optional<QString> ChooseFolder(QWidget* inParent, const QString& inTitle,
                                                const QString& inStartFolder);
     // A file to read, or to write (the chooser asks before one is replaced),
@@ -69,14 +74,16 @@ public:
     static bool Print(QWidget* inParent, QPrinter& ioPrinter);
     // Has the desktop's file manager open inFolder; false when it cannot.
     static bool OpenFolder(const QString& inFolder);
-    // Runs a dialog modally; its result (QDialog::Accepted or Rejected).
-    // Scans typed into it are refused, unless inTakesScans: a dialog whose
-    // field is there to be scanned into.
-    static int Run(QDialog& inDialog, bool inTakesScans = false);
+    // Runs a dialog modally; its result (QDialog::Accepted or Rejected). A
+    // scan typed into it, or into a box it opens, answers nothing and sounds
+    // the warning; with kOperatorOnly its fields take the operator's own keys.
+    static int Run(QDialog& inDialog,
+                   CModalScanGuard::ETyping inTyping = CModalScanGuard::ETyping::kNone);
 
     // The warning sound of the boxes with the exclamation icon and of scans
     // typed into a box or dialog; the bell when none is set.
     static void SetWarningSound(std::function<void()> inSound);
+    static void SoundWarning();
 
     // For tests. While testing, nothing is shown: each box takes the next
     // queued answer, or its default (OK, No, cancelled, Rejected) when none
@@ -91,6 +98,9 @@ public:
     // The next print dialog is handed the printer: inHandler sets it up (an
     // output file) and answers whether to print.
     static void SetNextPrintHandler(std::function<bool(QPrinter&)> inHandler);
+    // The next folder chooser is shown for real; inHandler runs once it is up
+    // (it may type into it) and must see that it is answered.
+    static void SetNextFolderHandler(std::function<void(QFileDialog&)> inHandler);
     // The next dialog is handed to inHandler (it may fill in and press
     // buttons) instead of running; its answer is the dialog's result.
     static void SetNextDialogHandler(std::function<int(QDialog&)> inHandler);

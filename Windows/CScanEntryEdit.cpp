@@ -86,6 +86,16 @@ CScanEntryEdit::CScanEntryEdit(QWidget* inParent) : QLineEdit(inParent)
     setAcceptDrops(false);
 }
 
+QVariant CScanEntryEdit::inputMethodQuery(Qt::InputMethodQuery inQuery) const
+{
+    // Keys come to the field as pressed: an input method (the desktop's
+    // compose handling of dead keys among them) would swallow a dead key and
+    // the field would never know that a character was lost.
+    if (inQuery == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(inQuery);
+}
+
 bool CScanEntryEdit::IsAllowed(QChar inCharacter)
 {
     return IsScanCharacter(inCharacter.unicode());
@@ -95,6 +105,14 @@ bool CScanEntryEdit::IsTyping(const QKeyEvent& inEvent)
 {
     return !inEvent.text().isEmpty() && inEvent.text().at(0).isPrint() &&
            (inEvent.modifiers() & kCommandModifiers) == 0;
+}
+
+bool CScanEntryEdit::LosesCharacter(const QKeyEvent& inEvent)
+{
+    const int key = inEvent.key();
+    return (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay) ||
+           key == Qt::Key_Multi_key ||
+           ((key == 0 || key == Qt::Key_unknown) && inEvent.text().isEmpty());
 }
 
 QString CScanEntryEdit::Admit(const QString& inText)
@@ -121,6 +139,7 @@ void CScanEntryEdit::Empty()
     // recorded scan back
     setText(QString());
     mDamaged = false;
+    mComposing = false;
 }
 
 QString CScanEntryEdit::Filter(const QString& inText)
@@ -199,8 +218,7 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
         inEvent->setAccepted(command.isAccepted());
         return;
     }
-    // A key the keyboard layout cannot name brings a character that is lost.
-    if ((inEvent->key() == 0 || inEvent->key() == Qt::Key_unknown) && inEvent->text().isEmpty())
+    if (LosesCharacter(*inEvent))
     {
         mDamaged = true;
         inEvent->accept();
@@ -221,6 +239,10 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
 void CScanEntryEdit::inputMethodEvent(QInputMethodEvent* inEvent)
 {
     const QString commit = inEvent->commitString();
+    // a composition given up is a character lost
+    if (mComposing && commit.isEmpty() && inEvent->preeditString().isEmpty())
+        mDamaged = true;
+    mComposing = !inEvent->preeditString().isEmpty();
     const QString kept = Admit(commit);
     if (kept == commit)
     {

@@ -8,7 +8,9 @@ class QKeyEvent;
 // come (typed, pasted, dropped, from an input method), at most 50 of them.
 // Tab, Up and Down stay in the field; Enter goes on to the dialog. A field
 // that had to drop a character of what came in since it was last emptied is
-// damaged: its text is not the scan, and the window refuses it.
+// damaged: its text is not the scan, and the window refuses it. So is one
+// that a key reached without typing its character (a dead key, the compose
+// key), or where an input method left a character half composed.
 class CScanEntryEdit : public QLineEdit
 {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
     // A key (pressed or released) that types a character: printable text, no
     // Ctrl, Alt or Meta.
     static bool IsTyping(const QKeyEvent& inEvent);
+    // A key that stands for a character but types none: a dead key, the
+    // compose key, a key the keyboard layout cannot name.
+    static bool LosesCharacter(const QKeyEvent& inEvent);
 
     // Inserts the first line of the clipboard's text at the cursor with the
     // disallowed characters dropped, then cut to the room left.
@@ -29,8 +34,12 @@ public:
     void Type(const QString& inText);
     // Empties the field and forgets its editing history and its damage.
     void Empty();
-    bool IsDamaged() const { return mDamaged; }
+    bool IsDamaged() const { return mDamaged || mComposing; }
     void SetDamaged() { mDamaged = true; }
+
+    // No input method composes into a scan field: see inputMethodQuery.
+    using QLineEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery inQuery) const override;
 
 protected:
     bool event(QEvent* inEvent) override;
@@ -45,4 +54,6 @@ private:
     QString Admit(const QString& inText);
 
     bool mDamaged = false;
+    // an input method shows a character it has not yet given
+    bool mComposing = false;
 };

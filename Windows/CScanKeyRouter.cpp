@@ -18,11 +18,20 @@ bool IsEnter(const QKeyEvent& inKey)
     return inKey.key() == Qt::Key_Return || inKey.key() == Qt::Key_Enter;
 }
 
-// Where a letter can be the operator's choice of an entry
+// Where a letter can be the operator's choice of an entry. A menu that has
+// closed is none: the keys that still reach it were on their way to it.
 bool IsMenu(const QWidget* inWidget)
 {
-    return qobject_cast<const QMenu*>(inWidget) != nullptr ||
+    const auto* menu = qobject_cast<const QMenu*>(inWidget);
+    return (menu != nullptr && menu->isVisible()) ||
            qobject_cast<const QMenuBar*>(inWidget) != nullptr;
+}
+
+// A key the operator gives as a command, never one of a scan
+bool IsCommand(const QKeyEvent& inKey)
+{
+    return (inKey.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 ||
+           inKey.key() == Qt::Key_Escape;
 }
 } // namespace
 
@@ -52,8 +61,8 @@ bool CScanKeyRouter::Owns(const QWidget* inWidget) const
 bool CScanKeyRouter::eventFilter(QObject* inWatched, QEvent* inEvent)
 {
     const QEvent::Type type = inEvent->type();
-    if (mReplaying ||
-        (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::Shortcut))
+    if (mReplaying || (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+                       type != QEvent::Shortcut && type != QEvent::MouseButtonPress))
         return false;
     auto* widget = qobject_cast<QWidget*>(inWatched);
     if (widget == nullptr || !Owns(widget))
@@ -74,19 +83,89 @@ bool CScanKeyRouter::eventFilter(QObject* inWatched, QEvent* inEvent)
             button->click();
         return true;
     }
+    if (type == QEvent::MouseButtonPress)
+    {
+        // the operator's hand: a key kept back was the operator's, and a
+        // scan without its Return has ended
+        if (mState == EState::kHolding)
+            ReplayHeld();
+        else if (mState == EState::kRefusing)
+            EndScan(true);
+        mTimer.stop();
+        mState = EState::kIdle;
+        return false;
+    }
 
     const auto& key = *static_cast<QKeyEvent*>(inEvent);
-    const bool inField = qobject_cast<CScanEntryEdit*>(widget) != nullptr;
     if (type == QEvent::KeyRelease)
-        return !inField && mState != EState::kIdle &&
+        return qobject_cast<CScanEntryEdit*>(widget) == nullptr && mState != EState::kIdle &&
                (CScanEntryEdit::IsTyping(key) || IsEnter(key));
-    if (CScanEntryEdit::IsTyping(key))
-        return OnTyping(key, widget, inField);
-    if (IsEnter(key))
+    return OnKeyPress(key, widget);
+}
+
+bool CScanKeyRouter::OnKeyPress(const QKeyEvent& inKey, QWidget* inReceiver)
+{
+    const bool inField = qobject_cast<CScanEntryEdit*>(inReceiver) != nullptr;
+    if (CScanEntryEdit::IsTyping(inKey))
+        return OnTyping(inKey, inReceiver, inField);
+    if (IsEnter(inKey))
         return OnEnter(inField);
-    // any other key: the key held back was the operator's own
-    if (mState == EState::kHolding)
+
+    switch (mState)
+    {
+    case EState::kHolding:
+        if (CScanEntryEdit::LosesCharacter(inKey))
+        {
+            // a dead key at scanner speed: the held key began a scan, damaged
+            StartScan();
+            Redirect(mHeldText);
+            break;
+        }
+        // the key held back was the operator's: it goes first
         ReplayHeld();
+        return false;
+    default:
+        break;
+    }
+    switch (mState)
+    {
+    case EState::kHolding:
+        return false;
+    case EState::kInScan:
+    case EState::kAfterScan:
+        if (IsCommand(inKey))
+        {
+            mTimer.stop();
+            mState = EState::kIdle;
+            return false;
+        }
+        if (inField)
+            return false;
+        // Another key of the scan (Shift, Tab, a dead key) goes where its
+        // characters go: the field takes what it can of it.
+        if (mState == EState::kAfterScan)
+            StartScan();
+        if (CScanEntryEdit* field = mWindow.GetActiveEntryField();
+            field != nullptr && mState == EState::kInScan)
+        {
+            QKeyEvent copy(inKey.type(), inKey.key(), inKey.modifiers(), inKey.nativeScanCode(),
+                           inKey.nativeVirtualKey(), inKey.nativeModifiers(), inKey.text(),
+                           inKey.isAutoRepeat(), static_cast<quint16>(inKey.count()));
+            mReplaying = true;
+            QApplication::sendEvent(field, &copy);
+            mReplaying = false;
+        }
+        return true;
+    case EState::kRefusing:
+        if (IsCommand(inKey))
+        {
+            EndScan(true);
+            return false;
+        }
+        return !inField;
+    case EState::kIdle:
+        break;
+    }
     return false;
 }
 
@@ -96,17 +175,24 @@ bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool 
     mSinceTyping.restart();
     if (inInField)
     {
-        // the scan began where its first key was kept back: it is not whole here
-        if (mState == EState::kHolding)
-            mState = EState::kRefusing;
-        if (mState == EState::kRefusing)
+        switch (mState)
         {
+        case EState::kHolding:
+            // the scan began where its first key was kept back: it is not whole here
             Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
             return true;
+        case EState::kRefusing:
+            Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
+            return true;
+        case EState::kAfterScan:
+            // the keyboard has left the menu
+            CloseMenus();
+            [[fallthrough]];
+        default:
+            mTimer.stop();
+            mState = EState::kInScan;
+            return false;
         }
-        if (mState == EState::kRedirecting)
-            Wait(EState::kRedirecting, CMessageBoxes::kScanPauseMilliseconds);
-        return false;
     }
 
     switch (mState)
@@ -120,18 +206,22 @@ bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool 
             Hold(inKey, inReceiver);
         else
         {
-            StartRedirecting();
+            StartScan();
             Redirect(inKey.text());
         }
         break;
     case EState::kHolding:
-        StartRedirecting();
+        StartScan();
         Redirect(mHeldText);
         Redirect(inKey.text());
         break;
-    case EState::kRedirecting:
+    case EState::kAfterScan:
+        // the menu was the scanner's: the next scan's first key is no choice
+        StartScan();
         Redirect(inKey.text());
-        Wait(mState, CMessageBoxes::kScanPauseMilliseconds);
+        break;
+    case EState::kInScan:
+        Redirect(inKey.text());
         break;
     case EState::kRefusing:
         Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
@@ -145,13 +235,15 @@ bool CScanKeyRouter::OnEnter(bool inInField)
     const bool quick = mSinceTyping.isValid() && mSinceTyping.elapsed() <= kScanKeyGapMilliseconds;
     if (mState == EState::kRefusing || (inInField && mState == EState::kHolding))
     {
-        Refuse();
+        EndScan(true);
         return true;
     }
     if (inInField)
     {
         // the field's Enter goes the usual way
         mTimer.stop();
+        if (mState == EState::kAfterScan)
+            CloseMenus();
         mState = EState::kIdle;
         return false;
     }
@@ -159,19 +251,32 @@ bool CScanKeyRouter::OnEnter(bool inInField)
         return false; // the operator picks a menu entry or presses a button
     if (mState == EState::kHolding)
     {
-        StartRedirecting();
+        StartScan();
         Redirect(mHeldText);
+        if (mState == EState::kRefusing)
+        {
+            EndScan(true);
+            return true;
+        }
     }
-    if (mState == EState::kRefusing)
-    {
-        Refuse();
-        return true;
-    }
-    CloseMenus();
+    EndScan(false);
+    return true;
+}
+
+void CScanKeyRouter::EndScan(bool inRefused)
+{
     mTimer.stop();
     mState = EState::kIdle;
-    mWindow.RunGuarded([this] { mWindow.OnEnter(); });
-    return true;
+    if (inRefused)
+        mWindow.RunGuarded([this] { mWindow.RefuseDamagedEntry(); });
+    else
+        mWindow.RunGuarded([this] { mWindow.OnEnter(); });
+    // The next scan may be on its way to the menu already: it stays open,
+    // and takes no choice, until the keyboard is quiet.
+    if (QApplication::activePopupWidget() != nullptr)
+        Wait(EState::kAfterScan, CMessageBoxes::kScanPauseMilliseconds);
+    else
+        CloseMenus();
 }
 
 void CScanKeyRouter::CloseMenus()
@@ -211,37 +316,30 @@ void CScanKeyRouter::ReplayHeld()
     mReplaying = false;
 }
 
-void CScanKeyRouter::StartRedirecting()
+void CScanKeyRouter::StartScan()
 {
-    // An open menu stays open until the scan has ended: closing it now would
-    // move the keyboard to another window while the scan's keys arrive, and
-    // keys can be lost on the way.
-    mState = EState::kRedirecting;
     CScanEntryEdit* field = mWindow.GetActiveEntryField();
     if (field == nullptr || !field->isEnabled() || !field->isVisible())
     {
         Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
         return;
     }
-    // the menu bar leaves its keyboard mode as the field takes the focus
+    // An open menu stays open until the keyboard is quiet: closing it now
+    // would move the keyboard to another window while the scan's keys
+    // arrive, and keys are lost on the way. The menu bar leaves its keyboard
+    // mode as the field takes the focus.
     if (QApplication::activePopupWidget() == nullptr)
         field->setFocus(Qt::OtherFocusReason);
-    Wait(EState::kRedirecting, CMessageBoxes::kScanPauseMilliseconds);
+    Wait(EState::kInScan, CMessageBoxes::kScanPauseMilliseconds);
 }
 
 void CScanKeyRouter::Redirect(const QString& inText)
 {
-    if (mState != EState::kRedirecting)
+    if (mState != EState::kInScan)
         return;
     mWindow.GetActiveEntryField()->Type(inText);
-}
-
-void CScanKeyRouter::Refuse()
-{
-    mTimer.stop();
-    mState = EState::kIdle;
-    CloseMenus();
-    mWindow.RunGuarded([this] { mWindow.RefuseDamagedEntry(); });
+    // the menu waits for the keyboard to be quiet
+    Wait(EState::kInScan, CMessageBoxes::kScanPauseMilliseconds);
 }
 
 void CScanKeyRouter::OnTimer()
@@ -252,10 +350,17 @@ void CScanKeyRouter::OnTimer()
         ReplayHeld();
         break;
     case EState::kRefusing:
-        Refuse();
+        // a run without its Return, in the menu or after one
+        EndScan(true);
+        CloseMenus();
+        mTimer.stop();
+        mState = EState::kIdle;
+        break;
+    case EState::kInScan:
+        // the scan goes on in the field up to its Return
+        CloseMenus();
         break;
     default:
-        // the scan, whole, waits in the field for its Enter
         mState = EState::kIdle;
         CloseMenus();
         break;

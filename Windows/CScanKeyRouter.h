@@ -11,11 +11,16 @@ class QKeyEvent;
 class QWidget;
 
 // Keys of a scan that land outside the scan fields of the main window: in an
-// open menu, on the menu bar, on a button, in a popup that is closing. They
-// are never half-delivered: the whole scan goes to the active scan field, or
-// when some of it may have gone elsewhere, the scan is refused out loud. A
-// Return that belongs to a scan never picks a menu item. A single key in a
-// menu, with a pause after it, is the operator's own and reaches the menu.
+// open menu, on the menu bar, on a button, in a menu that has just closed.
+// The rule is one of order: once a key of a scan has gone to a scan field,
+// every key up to the scan's Return goes there too, wherever it lands and
+// whatever opens or closes meanwhile; the Return is the scan's alone. When
+// some of a scan may have gone elsewhere, the scan is refused out loud at its
+// Return. Keys are never replayed out of their order. A menu that scans came
+// into stays open until the keyboard is quiet: closing it while keys are on
+// their way to it would lose them. A single key in a menu, with a pause after
+// it, is the operator's own and reaches the menu. A mouse press or a key with
+// Ctrl, Alt or Meta is the operator's and ends a scan without its Return.
 // Also presses a button of the window at once when its Alt mnemonic is used.
 class CScanKeyRouter : public QObject
 {
@@ -35,19 +40,22 @@ private:
     enum class EState
     {
         kIdle,
-        kHolding,     // one key kept back from a menu
-        kRedirecting, // the scan goes to the active field
-        kRefusing,    // some of the scan may be lost: it is refused at its end
+        kHolding,   // one key kept back from a menu
+        kInScan,    // a scan's keys go to the active field until its Return
+        kRefusing,  // some of the scan may be lost: it is refused at its Return
+        kAfterScan, // a scan ended in an open menu, which waits for quiet
     };
 
     bool Owns(const QWidget* inWidget) const;
+    bool OnKeyPress(const QKeyEvent& inKey, QWidget* inReceiver);
     bool OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool inInField);
     bool OnEnter(bool inInField);
+    // The scan's end, outside the field: its Return or its refusal.
+    void EndScan(bool inRefused);
     void Hold(const QKeyEvent& inKey, QWidget* inReceiver);
     void ReplayHeld();
-    void StartRedirecting();
+    void StartScan();
     void Redirect(const QString& inText);
-    void Refuse();
     // Closes any open menu and gives the active field the focus.
     void CloseMenus();
     void OnTimer();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -797,7 +798,7 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
     case kCommandCheckScanner:
     {
         CScannerCheckDlg check(this);
-        CMessageBoxes::Run(check, true);
+        CMessageBoxes::Run(check, CModalScanGuard::ETyping::kScans);
         break;
     }
     default:
@@ -887,6 +888,10 @@ void CTavorinRemoteDlg::RunGuarded(const std::function<void()>& inAction)
     catch (const CFSCException& failure)
     {
         Fail(failure);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Fail(CFSCException("Out of memory."));
     }
 }
 

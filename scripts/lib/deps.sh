@@ -20,7 +20,7 @@ CORVALE_PACKAGES=(
     qt6-svg-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool
+    xvfb xauth xdotool x11-xkb-utils
     pulseaudio
     file dpkg-dev desktop-file-utils groff-base
     libzint-dev libpng-dev

@@ -15,6 +15,7 @@ namespace
 const CArgumentParser::Option kOwnOptions[] = {
     {"--mode", true},
     {"--json", false},
+    {"--tag", true, true},
 };
 
 const CArgumentParser::Option kMoreOptions[] = {
@@ -26,7 +27,7 @@ struct ParseCase
     const char* mName;
     std::vector<std::string> mArguments;
     std::string mError; // empty: parsed, with mValues and mOperands
-    std::map<std::string, std::string> mValues;
+    std::map<std::string, std::vector<std::string>> mValues;
     std::vector<std::string> mOperands;
 };
 
@@ -35,19 +36,32 @@ const ParseCase kParseCases[] = {
     {"ValueAfterTheOption",
      {"a", "--mode", "check-out", "b"},
      "",
-     {{"--mode", "check-out"}},
+     {{"--mode", {"check-out"}}},
      {"a", "b"}},
-    {"ValueAfterEquals", {"--mode=check=out"}, "", {{"--mode", "check=out"}}, {}},
-    {"EmptyValueAfterEquals", {"--mode="}, "", {{"--mode", ""}}, {}},
-    {"ValueThatLooksLikeAnOption", {"--mode", "--json"}, "", {{"--mode", "--json"}}, {}},
-    {"LastValueCounts", {"--mode", "a", "--mode=b"}, "", {{"--mode", "b"}}, {}},
-    {"Flag", {"x", "--json"}, "", {{"--json", ""}}, {"x"}},
-    {"OptionOfTheSecondList", {"--function", "patrons"}, "", {{"--function", "patrons"}}, {}},
+    {"ValueAfterEquals", {"--mode=check=out"}, "", {{"--mode", {"check=out"}}}, {}},
+    {"EmptyValueAfterEquals", {"--mode="}, "", {{"--mode", {""}}}, {}},
+    {"ValueThatLooksLikeAnOption", {"--mode", "--json"}, "", {{"--mode", {"--json"}}}, {}},
+    {"RepeatableOptionKeepsEachValue",
+     {"--tag", "a", "x", "--tag=b", "--tag", "a"},
+     "",
+     {{"--tag", {"a", "b", "a"}}},
+     {"x"}},
+    // a second value would silently replace the first
+    {"ValueTwice", {"--mode", "a", "--mode=b"}, "--mode is given more than once", {}, {}},
+    {"SameValueTwice", {"--mode", "a", "--mode", "a"}, "--mode is given more than once", {}, {}},
+    {"FlagTwice", {"--json", "x", "--json"}, "--json is given more than once", {}, {}},
+    {"OptionOfTheSecondListTwice",
+     {"--function", "a", "--function", "b"},
+     "--function is given more than once",
+     {},
+     {}},
+    {"Flag", {"x", "--json"}, "", {{"--json", {""}}}, {"x"}},
+    {"OptionOfTheSecondList", {"--function", "patrons"}, "", {{"--function", {"patrons"}}}, {}},
     {"SingleDashesAreOperands", {"-", "-h", "-x=1"}, "", {}, {"-", "-h", "-x=1"}},
     {"EverythingAfterTwoDashesIsAnOperand",
      {"--json", "--", "--mode", "--", "y"},
      "",
-     {{"--json", ""}},
+     {{"--json", {""}}},
      {"--mode", "--", "y"}},
     {"UnknownOption", {"a", "--verbose"}, "unknown option \"--verbose\"", {}, {}},
     {"UnknownOptionNamedWithoutItsValue",
@@ -76,13 +90,14 @@ TEST_P(ParseTest, FindsTheOptionsAndOperands)
     if (!test.mError.empty())
         return;
     EXPECT_EQ(arguments.GetOperands(), test.mOperands);
-    for (const char* name : {"--mode", "--json", "--function"})
+    for (const char* name : {"--mode", "--json", "--function", "--tag"})
     {
         const auto expected = test.mValues.find(name);
-        EXPECT_EQ(arguments.Has(name), expected != test.mValues.end()) << name;
-        EXPECT_EQ(arguments.GetValue(name),
-                  expected != test.mValues.end() ? expected->second : std::string())
-            << name;
+        const std::vector<std::string> values =
+            expected != test.mValues.end() ? expected->second : std::vector<std::string>();
+        EXPECT_EQ(arguments.Has(name), !values.empty()) << name;
+        EXPECT_EQ(arguments.GetValues(name), values) << name;
+        EXPECT_EQ(arguments.GetValue(name), values.empty() ? std::string() : values.back()) << name;
     }
 }
 

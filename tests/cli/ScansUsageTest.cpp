@@ -75,6 +75,12 @@ const UsageCase kUsageCases[] = {
     {"ExportLocationsForJson", {"export", "--format", "json", "--leave-out-locations", "x.txt"}},
     {"ExportLocationsWithValue",
      {"export", "--format", "koc", "--leave-out-locations=yes", "x.txt"}},
+    // an option given twice: the second value would silently replace the first
+    {"ReconcileListTwice", {"reconcile", "--expected", "a.txt", "--expected", "b.txt", "x.txt"}},
+    {"ExportFormatTwice", {"export", "--format", "csv", "--format=json", "x.txt"}},
+    {"CheckFunctionTwice",
+     {"check", "--function", "patrons", "--function", "patrons", "Patrons2026-03-05.txt"}},
+    {"CheckJsonTwice", {"check", "--json", "--json", "x.txt"}},
 };
 
 class UsageErrorTest : public testing::TestWithParam<UsageCase>

@@ -1,10 +1,10 @@
 // Hostile input through the real window, down to the day's file: empty
 // entries, 50 and 51 characters, control characters, characters above 126
-// typed or from an input method, pasted text with line ends and tabs, a
-// scanner that sends its Enter twice. Each gives what it should, and after
-// each the day's file re-reads cleanly: nothing the line reader would refuse
-// gets in. A scan that lost a character on its way is refused whole, never
-// recorded altered, and the rescan after it starts clean.
+// typed or from an input method, dead keys and compositions left unfinished,
+// pasted text with line ends and tabs, a scanner that sends its Enter twice. Each gives what it
+// should, and after each the day's file re-reads cleanly: nothing the line reader would refuse gets
+// in. A scan that lost a character on its way is refused whole, never recorded altered, and the
+// rescan after it starts clean.
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,14 +35,16 @@ struct Input
 {
     enum Kind
     {
-        kType,   // keys typed, one per character
-        kKey,    // one key press carrying this text
-        kCommit, // an input method's commit string
-        kPaste,  // the clipboard set to the text, then Ctrl+V
+        kType,    // keys typed, one per character
+        kKey,     // one key press (mKey) carrying this text
+        kCommit,  // an input method's commit string
+        kCompose, // an input method's composing text (empty: composing given up)
+        kPaste,   // the clipboard set to the text, then Ctrl+V
         kEnter,
     };
     Kind mKind;
     QString mText;
+    int mKey = Qt::Key_unknown;
 };
 
 const QString kBlank = QString::fromLatin1(kEntryWarningTexts[kEntryWarningBlank]);
@@ -68,10 +70,16 @@ private:
             break;
         case Input::kKey:
         {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, inInput.mText);
+            QKeyEvent press(QEvent::KeyPress, inInput.mKey, Qt::NoModifier, inInput.mText);
             QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, inInput.mText);
+            QKeyEvent release(QEvent::KeyRelease, inInput.mKey, Qt::NoModifier, inInput.mText);
             QApplication::sendEvent(field, &release);
+            break;
+        }
+        case Input::kCompose:
+        {
+            QInputMethodEvent event(inInput.mText, {});
+            QApplication::sendEvent(field, &event);
             break;
         }
         case Input::kCommit:
@@ -149,6 +157,39 @@ private slots:
                                                               {Input::kType, "7"},
                                                               enter}
                                               << QStringList() << kDamaged << 1;
+        // A dead key of the US international layout, the compose key: a key
+        // that types no character of its own has lost one.
+        QTest::newRow("a dead key")
+            << inventory << 0
+            << QList<Input>{{Input::kType, "1"},    {Input::kKey, QString(), Qt::Key_Dead_Acute},
+                            {Input::kType, "23"},   enter,
+                            {Input::kType, "4567"}, enter}
+            << QStringList{"4567"} << "" << 1;
+        QTest::newRow("a dead key, then Enter")
+            << inventory << 0
+            << QList<Input>{{Input::kType, "1"},
+                            {Input::kKey, QString(), Qt::Key_Dead_Grave},
+                            enter}
+            << QStringList() << kDamaged << 1;
+        QTest::newRow("the compose key")
+            << inventory << 0
+            << QList<Input>{{Input::kType, "1"},
+                            {Input::kKey, QString(), Qt::Key_Multi_key},
+                            {Input::kType, "98"},
+                            enter}
+            << QStringList() << kDamaged << 1;
+        QTest::newRow("a composition given up")
+            << inventory << 0
+            << QList<Input>{{Input::kType, "1"},
+                            {Input::kCompose, QStringLiteral("\u00b4")},
+                            {Input::kCompose, QString()},
+                            {Input::kType, "23"},
+                            enter}
+            << QStringList() << kDamaged << 1;
+        QTest::newRow("a composition left unfinished")
+            << inventory << 0
+            << QList<Input>{{Input::kType, "1"}, {Input::kCompose, QStringLiteral("`")}, enter}
+            << QStringList() << kDamaged << 1;
         QTest::newRow("control characters") << inventory << 0
                                             << QList<Input>{{Input::kType, "1"},
                                                             {Input::kKey, "\t"},

@@ -10,12 +10,16 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
@@ -44,6 +48,16 @@ void Scan(QWidget* inWidget, const QString& inScan)
 void Pause()
 {
     QTest::qWait(CMessageBoxes::kScanPauseMilliseconds + 150);
+}
+
+// Types as the operator does, a key at a time
+void TypeSlowly(QWidget* inWidget, const QString& inText)
+{
+    for (QChar character : inText)
+    {
+        QTest::keyClicks(inWidget, QString(character));
+        QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 60);
+    }
 }
 } // namespace
 
@@ -247,6 +261,68 @@ private slots:
                  QDir::cleanPath(QString::fromStdString(elsewhere)));
     }
 
+    // A scan into the folder chooser chooses nothing, whether it names a
+    // folder or none (no "Directory not found" box comes up), and a scan
+    // into a box the chooser opens answers nothing; each sounds the warning.
+    // The operator's own keys choose.
+    void theFolderChooserTakesNoScans()
+    {
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        const QString start = QString::fromStdString(mFolder->Path());
+        QVERIFY(QDir(start).mkpath(QStringLiteral("1034567")));
+        bool stillUp = false;
+        bool boxUp = false;
+        bool boxStillUp = false;
+        CMessageBoxes::SetNextFolderHandler(
+            [&](QFileDialog& inChooser)
+            {
+                QWidget* name = inChooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name != nullptr);
+                Scan(name, QStringLiteral("1034567"));
+                Scan(name, QStringLiteral("2045678"));
+                Pause();
+                stillUp = QApplication::activeModalWidget() == &inChooser;
+                TypeSlowly(name, QStringLiteral("zz"));
+                // the operator's own name of no folder brings Qt's box, and a scan into it
+                QTimer::singleShot(0,
+                                   [&]
+                                   {
+                                       QWidget* box = QApplication::activeModalWidget();
+                                       boxUp = box != nullptr && box != &inChooser;
+                                       Scan(box, QStringLiteral("3056789"));
+                                       Pause();
+                                       boxStillUp = box->isVisible();
+                                       QTest::keyClick(box, Qt::Key_Escape);
+                                   });
+                QTest::keyClick(name, Qt::Key_Return);
+                inChooser.reject();
+            });
+        char chosen[kPathSize] = {};
+        QVERIFY(!CFileLocationsDlg::BrowseForFolder(mWindow.get(), QStringLiteral("Choose"), chosen,
+                                                    mFolder->Path().c_str()));
+        QVERIFY(stillUp);
+        QVERIFY(boxUp);
+        QVERIFY(boxStillUp);
+        QCOMPARE(CMessageBoxes::GetShown().back().mSounds, 3);
+
+        // the operator types the name and presses Enter
+        CMessageBoxes::SetNextFolderHandler(
+            [&](QFileDialog& inChooser)
+            {
+                QWidget* name = inChooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name != nullptr);
+                TypeSlowly(name, QStringLiteral("1034567"));
+                QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 60);
+                QTest::keyClick(name, Qt::Key_Return);
+                if (inChooser.isVisible())
+                    QTest::keyClick(name, Qt::Key_Return);
+            });
+        QVERIFY(CFileLocationsDlg::BrowseForFolder(mWindow.get(), QStringLiteral("Choose"), chosen,
+                                                   mFolder->Path().c_str()));
+        QCOMPARE(QString::fromLocal8Bit(chosen), start + QStringLiteral("/1034567/"));
+        QCOMPARE(CMessageBoxes::GetShown().back().mSounds, 0);
+    }
+
     void keysOutsideTheFieldBringTheWholeScan_data()
     {
         QTest::addColumn<QString>("where");
@@ -268,6 +344,75 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(mWindow->GetFunction(), kFunctionLibraryInventory);
         QCOMPARE(DayFileBytes("LibraryInventory"), FileLines({"3456789", "3456790"}));
+        QCOMPARE(mWindow->GetBeepCount(), 0);
+    }
+
+    // A batch scanner empties its memory into an open menu: every key of the
+    // burst is on its way to the menu's window before the program sees the
+    // first, as the X server sends them while the menu holds the keyboard.
+    void burstsIntoAnOpenMenuArriveWhole_data()
+    {
+        QTest::addColumn<int>("stall"); // the program held up before each later scan's keys
+        QTest::newRow("at full speed") << 0;
+        QTest::newRow("held up past the scanner's key gap")
+            << CScanKeyRouter::kScanKeyGapMilliseconds + 40;
+        QTest::newRow("held up past a pause") << CMessageBoxes::kScanPauseMilliseconds + 100;
+    }
+
+    void burstsIntoAnOpenMenuArriveWhole()
+    {
+        QFETCH(int, stall);
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        QMenu* menu = Menu("menuFunction");
+        const QStringList burst{"1034567", "2045678", "3056789"};
+        QStringList expected;
+        for (int round = 0; round < 2; ++round)
+        {
+            menu->popup(mWindow->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QWindow* keyboard = menu->windowHandle();
+            for (qsizetype scan = 0; scan < burst.size(); ++scan)
+            {
+                for (qsizetype at = 0; at < burst[scan].size(); ++at)
+                {
+                    // held up between the scans and after a scan's first key
+                    if (scan > 0 && at < 2 && stall > 0)
+                        QTest::qWait(stall);
+                    QTest::keyClick(keyboard, burst[scan].at(at).toLatin1());
+                }
+                QTest::keyClick(keyboard, Qt::Key_Return);
+            }
+            expected << burst;
+            // Still open, or keys on their way to it would be lost; closed
+            // once the keyboard is quiet.
+            QCOMPARE(menu->isVisible(), stall < CMessageBoxes::kScanPauseMilliseconds);
+            Pause();
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        }
+        QCOMPARE(DayFileBytes("LibraryInventory"), FileLines(expected));
+        QCOMPARE(mWindow->GetBeepCount(), 0);
+        QCOMPARE(mWindow->GetFunction(), kFunctionLibraryInventory);
+        QCOMPARE(Field()->text(), QString());
+    }
+
+    // Once a scan's key went to the field, the rest of it follows, wherever
+    // the keys land meanwhile; its Return is its own.
+    void aScanFollowsItsFirstKeyIntoTheField()
+    {
+        QVERIFY(Start(kFunctionLibraryInventory, kModeCheckIn));
+        QMenu* menu = Menu("menuFunction");
+        QTest::keyClicks(Field(), QStringLiteral("P4"));
+        menu->popup(mWindow->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // Scan Patrons has P: the menu takes neither it nor the Return, even
+        // with the program held up between the keys
+        QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 40);
+        QTest::keyClicks(menu, QStringLiteral("P"));
+        QTest::qWait(CScanKeyRouter::kScanKeyGapMilliseconds + 40);
+        Scan(menu, QStringLiteral("5"));
+        Pause();
+        QCOMPARE(mWindow->GetFunction(), kFunctionLibraryInventory);
+        QCOMPARE(DayFileBytes("LibraryInventory"), FileLines({"P4P5"}));
         QCOMPARE(mWindow->GetBeepCount(), 0);
     }
 
