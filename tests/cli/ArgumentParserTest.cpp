@@ -120,7 +120,7 @@ TEST(ParseTest, RepeatableOptionKeepsEachValue)
               "");
 
     EXPECT_EQ(arguments.GetValues("--mark"), (std::vector<std::string>{"a=1", "b=2,3", ""}));
-    EXPECT_TRUE(arguments.GetValues("--mode").empty());
+    EXPECT_EQ(arguments.GetValues("--mode"), std::vector<std::string>{"m"});
     EXPECT_TRUE(arguments.GetValues("--other").empty());
     EXPECT_EQ(arguments.GetOperands(), std::vector<std::string>{"x"});
 }

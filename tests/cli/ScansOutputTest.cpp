@@ -98,18 +98,19 @@ TEST(OutputTest, RunningOutOfMemoryIsNoCorruptFile)
 #else
     CTempFolder folder;
     WriteFiles(folder, 300000);
-    // room to start, not to re-read the file
-    const std::string limit = "ulimit -v 40000 &&";
+    // room to start, not to hold the file's barcodes
+    const std::string limit = "ulimit -v 12000 &&";
 
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"export", kDayFile},
-          std::vector<std::string>{"reconcile", "--expected", "list.txt", kDayFile}})
-    {
-        const CProcess::Result result = RunThroughShell(folder, limit, ">/dev/null", arguments);
+    const CProcess::Result reconcile = RunThroughShell(
+        folder, limit, ">/dev/null", {"reconcile", "--expected", "list.txt", kDayFile});
+    EXPECT_EQ(reconcile.mExitCode, 2) << reconcile.mErr;
+    EXPECT_EQ(reconcile.mErr, "corvale-scans: memory ran out\n");
 
-        EXPECT_EQ(result.mExitCode, 2) << arguments.front() << ": " << result.mErr;
-        EXPECT_EQ(result.mErr, "corvale-scans: memory ran out\n") << arguments.front();
-    }
+    // export streams its records: the same room is enough
+    const CProcess::Result exported =
+        RunThroughShell(folder, limit, ">/dev/null", {"export", kDayFile});
+    EXPECT_EQ(exported.mExitCode, 0) << exported.mErr;
+    EXPECT_EQ(exported.mErr, "");
     // the same file re-reads cleanly with room enough
     const CProcess::Result check = RunThroughShell(folder, "", ">/dev/null", {"check", kDayFile});
     EXPECT_EQ(check.mExitCode, 0) << check.mErr;
