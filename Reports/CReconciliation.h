@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "Reports/CBarcodeTable.h"
 
 /// A stock-taking set against the holdings expected: what was found, what is
 /// missing, what should not be there, what was scanned twice, what stands
@@ -46,6 +49,22 @@ public:
                    const std::vector<std::string_view>& inScanned,
                    const std::vector<bool>& inNotOnShelf = {});
 
+    /// The same a barcode at a time, for lists and scans too large to hold
+    /// twice: Begin, every holding in list order, every scan in scan order,
+    /// then Finish. The barcodes are copied. False when the barcodes are too
+    /// many to number (more than a thousand million, or 4 GiB of them).
+    void Begin();
+    bool AddExpected(std::string_view inBarcode);
+    bool AddScan(std::string_view inBarcode);
+    void Finish(const std::vector<bool>& inNotOnShelf);
+
+    std::size_t GetScanCount() const { return mScanNumbers.size(); }
+    /// The barcode of a scan, valid while this object is.
+    std::string_view GetScanBarcode(std::size_t inScan) const
+    {
+        return mBarcodes.GetText(mScanNumbers[inScan]);
+    }
+
     /// Distinct barcodes of the list expected on the shelf; a barcode listed
     /// again counts at its first place only.
     std::size_t mExpectedCount = 0;
@@ -63,4 +82,14 @@ public:
     /// Holdings not expected on the shelf that were scanned, in scan order.
     std::vector<Marked> mMarkedFound;
     std::vector<Repeat> mRepeats;
+
+private:
+    CBarcodeTable mBarcodes;
+    // by barcode number: its first place in the list (kNoPlace when not
+    // listed) and how often it was scanned
+    std::vector<std::uint32_t> mFirstPlaces;
+    std::vector<std::uint32_t> mScanCounts;
+    std::vector<std::uint32_t> mScanNumbers; // by scan
+    std::uint32_t mHoldingCount = 0;
+    std::uint32_t mLastScanned = CBarcodeTable::kNone; // the barcode number of the last scan
 };
