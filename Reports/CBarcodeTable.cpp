@@ -1,5 +1,6 @@
 #include "Reports/CBarcodeTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -97,13 +98,26 @@ void CBarcodeTable::Grow()
     std::vector<std::uint32_t>().swap(slots);
     mNumberMask = static_cast<std::uint32_t>(mSlots.size() - 1);
     const std::size_t mask = mSlots.size() - 1;
-    for (std::uint32_t number = 0; number < mStarts.size(); ++number)
+    // The texts are read in order, the slots written at random: the slots of
+    // a batch are asked of memory before the first is written.
+    constexpr std::uint32_t kBatch = 16;
+    std::uint64_t hashes[kBatch];
+    const auto count = static_cast<std::uint32_t>(mStarts.size());
+    for (std::uint32_t first = 0; first < count; first += kBatch)
     {
-        const std::uint64_t hash = Hash(GetText(number));
-        std::size_t slot = FirstSlot(hash, mSlots.size());
-        while (mSlots[slot] != 0)
-            slot = (slot + 1) & mask;
-        mSlots[slot] = (static_cast<std::uint32_t>(hash) & ~mNumberMask) | (number + 1);
+        const std::uint32_t batch = std::min(kBatch, count - first);
+        for (std::uint32_t i = 0; i < batch; ++i)
+        {
+            hashes[i] = Hash(GetText(first + i));
+            __builtin_prefetch(&mSlots[FirstSlot(hashes[i], mSlots.size())], 1);
+        }
+        for (std::uint32_t i = 0; i < batch; ++i)
+        {
+            std::size_t slot = FirstSlot(hashes[i], mSlots.size());
+            while (mSlots[slot] != 0)
+                slot = (slot + 1) & mask;
+            mSlots[slot] = (static_cast<std::uint32_t>(hashes[i]) & ~mNumberMask) | (first + i + 1);
+        }
     }
 }
 
