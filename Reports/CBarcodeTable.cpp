@@ -69,6 +69,11 @@ std::uint32_t CBarcodeTable::Find(std::string_view inText) const
 
 std::uint32_t CBarcodeTable::Add(std::string_view inText, bool& outIsNew)
 {
+    return Add(inText, Hash(inText), outIsNew);
+}
+
+std::uint32_t CBarcodeTable::Add(std::string_view inText, std::uint64_t inHash, bool& outIsNew)
+{
     outIsNew = false;
     // at most half full: short runs of probes
     if ((mStarts.size() + 1) * 2 > mSlots.size())
@@ -77,7 +82,7 @@ std::uint32_t CBarcodeTable::Add(std::string_view inText, bool& outIsNew)
             return kNone;
         Grow();
     }
-    const std::uint64_t hash = Hash(inText);
+    const std::uint64_t hash = inHash;
     const std::size_t slot = Probe(inText, hash);
     if (mSlots[slot] != 0)
         return (mSlots[slot] & mNumberMask) - 1;

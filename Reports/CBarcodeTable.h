@@ -26,6 +26,14 @@ public:
     /// The number of inText, added when new (outIsNew); kNone when the table
     /// is full.
     std::uint32_t Add(std::string_view inText, bool& outIsNew);
+    /// The same with inHash = Hash(inText), made beforehand.
+    std::uint32_t Add(std::string_view inText, std::uint64_t inHash, bool& outIsNew);
+    /// Asks memory for the first slot of inHash, to be looked at soon.
+    void Prefetch(std::uint64_t inHash) const
+    {
+        if (!mSlots.empty())
+            __builtin_prefetch(&mSlots[FirstSlot(inHash, mSlots.size())]);
+    }
     std::string_view GetText(std::uint32_t inNumber) const;
     std::size_t GetCount() const { return mStarts.size(); }
     /// Gives back the memory of the lookup: Find and Add may no longer be

@@ -54,38 +54,94 @@ void CReconciliation::Begin()
     *this = CReconciliation();
 }
 
-bool CReconciliation::AddExpected(std::string_view inBarcode)
+void CReconciliation::AddExpected(std::string_view inBarcode)
 {
-    if (mHoldingCount == kNoPlace)
-        return false;
-    const std::uint32_t holding = mHoldingCount++;
-    bool isNew = false;
-    const std::uint32_t number = mBarcodes.Add(inBarcode, isNew);
-    if (number == CBarcodeTable::kNone)
-        return false;
-    if (!isNew)
-    {
-        mRepeats.push_back({holding, mFirstPlaces[number]});
-        return true;
-    }
-    mFirstPlaces.push_back(holding);
-    mScanCounts.push_back(0);
-    return true;
+    Queue(inBarcode, false);
 }
 
-bool CReconciliation::AddScan(std::string_view inBarcode)
+void CReconciliation::AddScan(std::string_view inBarcode)
 {
-    if (mScanNumbers.size() == kNoPlace)
-        return false;
     // Shelves are walked in list order: the barcode listed after the last
     // scan's is found without the table.
     const std::uint32_t next = mLastScanned + 1;
+    if (mPendingCount == 0 && next < mBarcodes.GetCount() && mBarcodes.GetText(next) == inBarcode &&
+        mScanNumbers.size() < kNoPlace)
+    {
+        mLastScanned = next;
+        if (mScanCounts[next] != kNoPlace)
+            ++mScanCounts[next];
+        mScanNumbers.push_back(next);
+        return;
+    }
+    Queue(inBarcode, true);
+}
+
+void CReconciliation::Queue(std::string_view inBarcode, bool inIsScan)
+{
+    if (mPendingCount == kPendingCount)
+    {
+        Settle(mPending[mFirstPending]);
+        mFirstPending = (mFirstPending + 1) % kPendingCount;
+        --mPendingCount;
+    }
+    Pending& pending = mPending[(mFirstPending + mPendingCount) % kPendingCount];
+    ++mPendingCount;
+    pending.mBarcode.assign(inBarcode);
+    pending.mHash = CBarcodeTable::Hash(inBarcode);
+    pending.mIsScan = inIsScan;
+    mBarcodes.Prefetch(pending.mHash);
+}
+
+void CReconciliation::SettleAll()
+{
+    for (; mPendingCount > 0; --mPendingCount)
+    {
+        Settle(mPending[mFirstPending]);
+        mFirstPending = (mFirstPending + 1) % kPendingCount;
+    }
+}
+
+void CReconciliation::Settle(const Pending& inPending)
+{
+    if (mIsFull)
+        return;
+    if (!inPending.mIsScan)
+    {
+        if (mHoldingCount == kNoPlace)
+        {
+            mIsFull = true;
+            return;
+        }
+        const std::uint32_t holding = mHoldingCount++;
+        bool isNew = false;
+        const std::uint32_t number = mBarcodes.Add(inPending.mBarcode, inPending.mHash, isNew);
+        if (number == CBarcodeTable::kNone)
+            mIsFull = true;
+        else if (!isNew)
+            mRepeats.push_back({holding, mFirstPlaces[number]});
+        else
+        {
+            mFirstPlaces.push_back(holding);
+            mScanCounts.push_back(0);
+        }
+        return;
+    }
+    if (mScanNumbers.size() == kNoPlace)
+    {
+        mIsFull = true;
+        return;
+    }
+    const std::uint32_t next = mLastScanned + 1;
     bool isNew = false;
-    const std::uint32_t number = next < mBarcodes.GetCount() && mBarcodes.GetText(next) == inBarcode
-                                     ? next
-                                     : mBarcodes.Add(inBarcode, isNew);
+    const std::uint32_t number =
+        next < mBarcodes.GetCount() && mBarcodes.GetText(next) == inPending.mBarcode
+            ? next
+            : mBarcodes.Add(inPending.mBarcode, inPending.mHash, isNew);
     if (number == CBarcodeTable::kNone)
-        return false;
+    {
+        mIsFull = true;
+        return;
+    }
     mLastScanned = number;
     if (isNew)
     {
@@ -95,11 +151,16 @@ bool CReconciliation::AddScan(std::string_view inBarcode)
     if (mScanCounts[number] != kNoPlace)
         ++mScanCounts[number];
     mScanNumbers.push_back(number);
-    return true;
 }
 
-void CReconciliation::Finish(const std::vector<bool>& inNotOnShelf)
+bool CReconciliation::Finish(const std::vector<bool>& inNotOnShelf)
 {
+    SettleAll();
+    if (mIsFull)
+    {
+        *this = CReconciliation();
+        return false;
+    }
     mBarcodes.EndLookups();
     const auto isMarked = [&inNotOnShelf](std::size_t inHolding)
     { return inHolding < inNotOnShelf.size() && inNotOnShelf[inHolding]; };
@@ -159,4 +220,5 @@ void CReconciliation::Finish(const std::vector<bool>& inNotOnShelf)
         mOutOfOrder.push_back(
             {listedScans[i], listPlaces[i], after == inOrder.begin() ? kNone : *(after - 1)});
     }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,12 +52,13 @@ public:
 
     /// The same a barcode at a time, for lists and scans too large to hold
     /// twice: Begin, every holding in list order, every scan in scan order,
-    /// then Finish. The barcodes are copied. False when the barcodes are too
-    /// many to number (more than a thousand million, or 4 GiB of them).
+    /// then Finish. The barcodes are copied. Finish is false, and the result
+    /// empty, when the barcodes are too many to number (more than a thousand
+    /// million, or 4 GiB of them).
     void Begin();
-    bool AddExpected(std::string_view inBarcode);
-    bool AddScan(std::string_view inBarcode);
-    void Finish(const std::vector<bool>& inNotOnShelf);
+    void AddExpected(std::string_view inBarcode);
+    void AddScan(std::string_view inBarcode);
+    bool Finish(const std::vector<bool>& inNotOnShelf);
 
     std::size_t GetScanCount() const { return mScanNumbers.size(); }
     /// The barcode of a scan, valid while this object is.
@@ -84,6 +86,24 @@ public:
     std::vector<Repeat> mRepeats;
 
 private:
+    // A barcode waiting to be looked up while the table's memory is asked
+    // for the slots of those after it.
+    struct Pending
+    {
+        std::string mBarcode;
+        std::uint64_t mHash = 0;
+        bool mIsScan = false;
+    };
+    static constexpr std::size_t kPendingCount = 32;
+
+    void Queue(std::string_view inBarcode, bool inIsScan);
+    void Settle(const Pending& inPending);
+    void SettleAll();
+
+    Pending mPending[kPendingCount];
+    std::size_t mFirstPending = 0;
+    std::size_t mPendingCount = 0;
+    bool mIsFull = false; // a barcode could not be numbered
     CBarcodeTable mBarcodes;
     // by barcode number: its first place in the list (kNoPlace when not
     // listed) and how often it was scanned

@@ -23,9 +23,8 @@ namespace
 class CScanCollector : public CReadObserver
 {
 public:
-    CScanCollector(CReconciliation& outResult, std::vector<std::int32_t>& outLines,
-                   bool& outIsNumbered)
-        : mResult(outResult), mLines(outLines), mIsNumbered(outIsNumbered)
+    CScanCollector(CReconciliation& outResult, std::vector<std::int32_t>& outLines)
+        : mResult(outResult), mLines(outLines)
     {
     }
 
@@ -34,15 +33,13 @@ public:
                   const char* inEntry, const char* /*inTarget*/) override
     {
         const std::string_view entry(inEntry, ::strnlen(inEntry, kEntryFieldSize));
-        if (!mResult.AddScan(CHoldingsList::TrimBarcodeView(entry)))
-            mIsNumbered = false;
+        mResult.AddScan(CHoldingsList::TrimBarcodeView(entry));
         mLines.push_back(inLineNumber);
     }
 
 private:
     CReconciliation& mResult;
     std::vector<std::int32_t>& mLines;
-    bool& mIsNumbered;
 };
 
 // A descriptor of the regular file at inPath open for reading; -1 with why
@@ -194,7 +191,6 @@ bool CStockTaking::Take(const std::string& inListPath, const std::vector<std::st
 
     std::vector<bool> notOnShelf;
     bool isComplete = ReadExpected(inMarks, notOnShelf);
-    bool isNumbered = true;
     for (std::size_t file = 0; file < mFiles.size(); ++file)
     {
         mFileStarts.push_back(mScanLines.size());
@@ -209,7 +205,7 @@ bool CStockTaking::Take(const std::string& inListPath, const std::vector<std::st
             continue;
         }
         // once the report is lost, the files are only checked
-        CScanCollector collector(mResult, mScanLines, isNumbered);
+        CScanCollector collector(mResult, mScanLines);
         const CFileRereading::Outcome outcome = rereading.Read(isComplete ? &collector : nullptr);
         if (outcome != CFileRereading::kClean)
         {
@@ -217,16 +213,14 @@ bool CStockTaking::Take(const std::string& inListPath, const std::vector<std::st
             isComplete = false;
         }
     }
-    if (!isNumbered)
+    if (isComplete && !mResult.Finish(notOnShelf))
     {
-        mProblems.push_back("more barcodes than one stock-taking can count");
+        mProblems.push_back(mListPath + ": with the files, more barcodes than one stock-taking "
+                                        "can count");
         isComplete = false;
     }
     if (isComplete)
-    {
-        mResult.Finish(notOnShelf);
         isComplete = ReadNamedHoldings();
-    }
     if (!isComplete)
     {
         mResult = CReconciliation();
@@ -323,7 +317,6 @@ bool CStockTaking::ReadExpected(const std::vector<Mark>& inMarks, std::vector<bo
     };
     bool isFirstRow = true;
     bool hasMarkColumn = false;
-    bool isNumbered = true;
     mListDigest = 0;
     mHoldingCount = 0;
     const auto takeRow = [&](const CHoldingsList::Row& inRow)
@@ -337,8 +330,7 @@ bool CStockTaking::ReadExpected(const std::vector<Mark>& inMarks, std::vector<bo
         }
         ++mHoldingCount;
         mListDigest = AddToDigest(mListDigest, inRow.mBarcode);
-        if (!mResult.AddExpected(inRow.mBarcode))
-            isNumbered = false;
+        mResult.AddExpected(inRow.mBarcode);
         if (!hasMarkColumn)
             return;
         bool isMarked = false;
@@ -358,11 +350,6 @@ bool CStockTaking::ReadExpected(const std::vector<Mark>& inMarks, std::vector<bo
     {
         mList = CHoldingsList();
         mProblems.push_back(problem);
-        return false;
-    }
-    if (!isNumbered)
-    {
-        mProblems.push_back(mListPath + ": more barcodes than one stock-taking can count");
         return false;
     }
     findColumns();
