@@ -192,6 +192,10 @@ public:
     CCsvRecords(CBytes& ioBytes, std::size_t inStart, char inSeparator, bool inMayDrop)
         : mBytes(ioBytes), mPosition(inStart), mSeparator(inSeparator), mMayDrop(inMayDrop)
     {
+        for (const char c : {'\r', '\n'})
+            mStops[static_cast<unsigned char>(c)] = kEndsField | kEndsQuotedRun;
+        mStops[static_cast<unsigned char>(inSeparator)] |= kEndsField;
+        mStops[static_cast<unsigned char>('"')] |= kEndsQuotedRun;
     }
 
     /// outLineNumber: the line the record starts on. A record of empty
@@ -252,8 +256,7 @@ private:
             else
             {
                 const std::size_t start = mPosition;
-                while (mPosition < bytes.size() && bytes[mPosition] != mSeparator &&
-                       !IsLineEnd(bytes[mPosition]))
+                while (mPosition < bytes.size() && !Stops(bytes[mPosition], kEndsField))
                     ++mPosition;
                 if (mPosition >= bytes.size() && !isFinal)
                     return kMore;
@@ -290,8 +293,12 @@ private:
     {
         ++mPosition;
         const std::size_t start = mPosition;
-        while (mPosition < inBytes.size())
+        for (;;)
         {
+            while (mPosition < inBytes.size() && !Stops(inBytes[mPosition], kEndsQuotedRun))
+                ++mPosition;
+            if (mPosition >= inBytes.size())
+                break;
             const char c = inBytes[mPosition];
             if (c == '"')
             {
@@ -307,21 +314,26 @@ private:
                 ++mPosition;
                 return kRecord;
             }
-            if (IsLineEnd(c))
-            {
-                if (!PassLineEnd(inBytes, inIsFinal, mPosition, mLineNumber))
-                    return kMore;
-                continue;
-            }
-            ++mPosition;
+            // a line end, kept in the field
+            if (!PassLineEnd(inBytes, inIsFinal, mPosition, mLineNumber))
+                return kMore;
         }
         return inIsFinal ? kMalformed : kMore;
+    }
+
+    // The characters a run of field text ends at, a byte each.
+    static constexpr unsigned char kEndsField = 1;     // unquoted: separator, CR, LF
+    static constexpr unsigned char kEndsQuotedRun = 2; // quoted: quote, CR, LF
+    bool Stops(char inCharacter, unsigned char inKind) const
+    {
+        return (mStops[static_cast<unsigned char>(inCharacter)] & inKind) != 0;
     }
 
     CBytes& mBytes;
     std::size_t mPosition;
     char mSeparator;
     bool mMayDrop;
+    unsigned char mStops[256] = {};
     std::size_t mLineNumber = 1;
 };
 

@@ -52,6 +52,7 @@ public:
     /// is "cannot be read: why" in outError.
     bool Read(int inDescriptor, const RowSink& inSink, std::string& outError);
 
+    /// The rows Parse read; Read keeps none.
     const std::vector<Holding>& GetHoldings() const { return mHoldings; }
     /// The header's names of the carried columns; none for a plain list.
     const std::vector<std::string>& GetColumnNames() const { return mColumnNames; }

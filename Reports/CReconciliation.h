@@ -42,10 +42,10 @@ public:
         std::size_t mFirst;   // where it was listed first
     };
 
-    /// inExpected in list (shelf) order, inScanned in the order of scanning;
-    /// both must outlive this object's use of them. inNotOnShelf, empty or
-    /// one flag per holding: the holdings not expected on the shelf, never
-    /// missing and, when scanned, marked but found instead of found.
+    /// inExpected in list (shelf) order, inScanned in the order of scanning.
+    /// inNotOnShelf, empty or one flag per holding: the holdings not
+    /// expected on the shelf, never missing and, when scanned, marked but
+    /// found instead of found.
     void Reconcile(const std::vector<std::string_view>& inExpected,
                    const std::vector<std::string_view>& inScanned,
                    const std::vector<bool>& inNotOnShelf = {});
@@ -60,7 +60,6 @@ public:
     void AddScan(std::string_view inBarcode);
     bool Finish(const std::vector<bool>& inNotOnShelf);
 
-    std::size_t GetScanCount() const { return mScanNumbers.size(); }
     /// The barcode of a scan, valid while this object is.
     std::string_view GetScanBarcode(std::size_t inScan) const
     {

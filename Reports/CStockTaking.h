@@ -65,8 +65,9 @@ public:
     {
         return mResult.GetScanBarcode(inScan);
     }
-    /// A holding the result names (missing, found, belongs after, listed
-    /// again), with its line, barcode and columns.
+    /// A holding the result names (missing, duplicated, out of order or
+    /// marked but found, one a misplaced scan belongs after, one listed
+    /// twice), with its line, barcode and columns.
     const CHoldingsList::Holding& GetHolding(std::size_t inHolding) const;
     /// Whether marks were given: the report then tells what was marked but found.
     bool HasMarks() const { return mHasMarks; }
