@@ -1,5 +1,6 @@
 #include "Reports/CHoldingsList.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -128,10 +129,13 @@ public:
     {
         mBuffer.erase(0, inKeep);
         const std::size_t size = mBuffer.size();
-        mBuffer.resize(size + kPieceSize);
+        // as much again as is kept: a record read again from its start
+        // after every piece would cost the square of its length
+        const std::size_t piece = std::max(kPieceSize, size);
+        mBuffer.resize(size + piece);
         ssize_t count = 0;
         do
-            count = CFSCSystemCalls::Current().read(mDescriptor, mBuffer.data() + size, kPieceSize);
+            count = CFSCSystemCalls::Current().read(mDescriptor, mBuffer.data() + size, piece);
         while (count < 0 && errno == EINTR);
         if (count < 0)
         {
