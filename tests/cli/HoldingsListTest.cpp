@@ -294,4 +294,16 @@ TEST(HoldingsListPiecesTest, RowsAcrossTheEndOfAPieceOfTheRealRead)
     }
 }
 
+// A record longer than several pieces, as a note column may hold, and a
+// header whose first field runs as long.
+TEST(HoldingsListPiecesTest, ARecordLongerThanAPiece)
+{
+    const std::string note(300000, 'n');
+    const PieceRead read =
+        ReadInPieces("\"barcode\",\"" + note + "\"\n1001,\"" + note + "\"\"\n\"\n1002,x\n", 65536);
+    ASSERT_TRUE(read.mIsRead) << read.mError;
+    EXPECT_EQ(read.mColumnNames, std::vector<std::string>{note});
+    EXPECT_EQ(read.mHoldings, (std::vector<std::string>{"2|1001|" + note + "\"\n", "4|1002|x"}));
+}
+
 } // namespace
