@@ -1,31 +1,27 @@
 #include "Reports/CReconciliation.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace
 {
 
 constexpr std::size_t kNone = CReconciliation::kNone;
-
-struct CBarcodeState
-{
-    std::size_t mHolding = kNone; // its place in the list, kNone when not listed
-    std::size_t mFirstScan = kNone;
-    std::size_t mCount = 0;
-};
+constexpr std::uint32_t kNoPlace = CBarcodeTable::kNone;
 
 // The indices of inSequence that are off one longest strictly rising run of
 // its values (patience sorting, n log n).
-std::vector<bool> OffLongestRun(const std::vector<std::size_t>& inSequence)
+std::vector<bool> OffLongestRun(const std::vector<std::uint32_t>& inSequence)
 {
-    std::vector<std::size_t> tails; // by run length - 1: the index ending the lowest such run
-    std::vector<std::size_t> previous(inSequence.size(), kNone);
-    for (std::size_t i = 0; i < inSequence.size(); ++i)
+    std::vector<std::uint32_t> tails; // by run length - 1: the index ending the lowest such run
+    std::vector<std::uint32_t> previous(inSequence.size(), kNoPlace);
+    for (std::uint32_t i = 0; i < inSequence.size(); ++i)
     {
-        const auto place = std::lower_bound(tails.begin(), tails.end(), inSequence[i],
-                                            [&inSequence](std::size_t inIndex, std::size_t inValue)
-                                            { return inSequence[inIndex] < inValue; });
+        // shelves are mostly walked in order: try the end first
+        auto place = tails.end();
+        if (tails.empty() || inSequence[tails.back()] >= inSequence[i])
+            place = std::lower_bound(tails.begin(), tails.end(), inSequence[i],
+                                     [&inSequence](std::uint32_t inIndex, std::uint32_t inValue)
+                                     { return inSequence[inIndex] < inValue; });
         if (place != tails.begin())
             previous[i] = *(place - 1);
         if (place == tails.end())
@@ -34,7 +30,7 @@ std::vector<bool> OffLongestRun(const std::vector<std::size_t>& inSequence)
             *place = i;
     }
     std::vector<bool> isOff(inSequence.size(), true);
-    for (std::size_t i = tails.empty() ? kNone : tails.back(); i != kNone; i = previous[i])
+    for (std::uint32_t i = tails.empty() ? kNoPlace : tails.back(); i != kNoPlace; i = previous[i])
         isOff[i] = false;
     return isOff;
 }
@@ -45,71 +41,172 @@ void CReconciliation::Reconcile(const std::vector<std::string_view>& inExpected,
                                 const std::vector<std::string_view>& inScanned,
                                 const std::vector<bool>& inNotOnShelf)
 {
-    *this = CReconciliation();
-    std::unordered_map<std::string_view, CBarcodeState> barcodes;
-    barcodes.reserve(inExpected.size() + inScanned.size());
+    Begin();
+    for (const std::string_view barcode : inExpected)
+        AddExpected(barcode);
+    for (const std::string_view barcode : inScanned)
+        AddScan(barcode);
+    Finish(inNotOnShelf);
+}
 
-    // Nodes stay where they are while the map grows.
-    std::vector<const CBarcodeState*> listed;
-    listed.reserve(inExpected.size());
-    for (std::size_t holding = 0; holding < inExpected.size(); ++holding)
+void CReconciliation::Begin()
+{
+    *this = CReconciliation();
+}
+
+void CReconciliation::AddExpected(std::string_view inBarcode)
+{
+    Queue(inBarcode, false);
+}
+
+void CReconciliation::AddScan(std::string_view inBarcode)
+{
+    // Shelves are walked in list order: the barcode listed after the last
+    // scan's is found without the table.
+    const std::uint32_t next = mLastScanned + 1;
+    if (mPendingCount == 0 && next < mBarcodes.GetCount() && mBarcodes.GetText(next) == inBarcode &&
+        mScanNumbers.size() < kNoPlace)
     {
-        const auto [entry, isNew] = barcodes.try_emplace(inExpected[holding]);
-        if (!isNew)
-        {
-            mRepeats.push_back({holding, entry->second.mHolding});
-            continue;
-        }
-        entry->second.mHolding = holding;
-        listed.push_back(&entry->second);
+        mLastScanned = next;
+        if (mScanCounts[next] != kNoPlace)
+            ++mScanCounts[next];
+        mScanNumbers.push_back(next);
+        return;
     }
+    Queue(inBarcode, true);
+}
+
+void CReconciliation::Queue(std::string_view inBarcode, bool inIsScan)
+{
+    if (mPendingCount == kPendingCount)
+    {
+        Settle(mPending[mFirstPending]);
+        mFirstPending = (mFirstPending + 1) % kPendingCount;
+        --mPendingCount;
+    }
+    Pending& pending = mPending[(mFirstPending + mPendingCount) % kPendingCount];
+    ++mPendingCount;
+    pending.mBarcode.assign(inBarcode);
+    pending.mHash = CBarcodeTable::Hash(inBarcode);
+    pending.mIsScan = inIsScan;
+    mBarcodes.Prefetch(pending.mHash);
+}
+
+void CReconciliation::SettleAll()
+{
+    for (; mPendingCount > 0; --mPendingCount)
+    {
+        Settle(mPending[mFirstPending]);
+        mFirstPending = (mFirstPending + 1) % kPendingCount;
+    }
+}
+
+void CReconciliation::Settle(const Pending& inPending)
+{
+    if (mIsFull)
+        return;
+    if (!inPending.mIsScan)
+    {
+        if (mHoldingCount == kNoPlace)
+        {
+            mIsFull = true;
+            return;
+        }
+        const std::uint32_t holding = mHoldingCount++;
+        bool isNew = false;
+        const std::uint32_t number = mBarcodes.Add(inPending.mBarcode, inPending.mHash, isNew);
+        if (number == CBarcodeTable::kNone)
+            mIsFull = true;
+        else if (!isNew)
+            mRepeats.push_back({holding, mFirstPlaces[number]});
+        else
+        {
+            mFirstPlaces.push_back(holding);
+            mScanCounts.push_back(0);
+        }
+        return;
+    }
+    if (mScanNumbers.size() == kNoPlace)
+    {
+        mIsFull = true;
+        return;
+    }
+    const std::uint32_t next = mLastScanned + 1;
+    bool isNew = false;
+    const std::uint32_t number =
+        next < mBarcodes.GetCount() && mBarcodes.GetText(next) == inPending.mBarcode
+            ? next
+            : mBarcodes.Add(inPending.mBarcode, inPending.mHash, isNew);
+    if (number == CBarcodeTable::kNone)
+    {
+        mIsFull = true;
+        return;
+    }
+    mLastScanned = number;
+    if (isNew)
+    {
+        mFirstPlaces.push_back(kNoPlace);
+        mScanCounts.push_back(0);
+    }
+    if (mScanCounts[number] != kNoPlace)
+        ++mScanCounts[number];
+    mScanNumbers.push_back(number);
+}
+
+bool CReconciliation::Finish(const std::vector<bool>& inNotOnShelf)
+{
+    SettleAll();
+    if (mIsFull)
+    {
+        *this = CReconciliation();
+        return false;
+    }
+    mBarcodes.EndLookups();
     const auto isMarked = [&inNotOnShelf](std::size_t inHolding)
     { return inHolding < inNotOnShelf.size() && inNotOnShelf[inHolding]; };
-    for (const CBarcodeState* state : listed)
+
+    // the listed barcodes are numbered first, in list order
+    for (std::uint32_t number = 0; number < mFirstPlaces.size(); ++number)
     {
-        if (!isMarked(state->mHolding))
-            ++mExpectedCount;
+        const std::uint32_t place = mFirstPlaces[number];
+        if (place == kNoPlace || isMarked(place))
+            continue;
+        ++mExpectedCount;
+        if (mScanCounts[number] == 0)
+            mMissing.push_back(place);
     }
 
-    std::vector<const CBarcodeState*> firstScans;
-    std::vector<std::size_t> listPlaces;
-    std::vector<std::size_t> listedScans;
-    for (std::size_t scan = 0; scan < inScanned.size(); ++scan)
+    std::vector<bool> isSeen(mFirstPlaces.size(), false);
+    std::vector<std::uint32_t> listPlaces;
+    std::vector<std::uint32_t> listedScans;
+    for (std::uint32_t scan = 0; scan < mScanNumbers.size(); ++scan)
     {
-        CBarcodeState& state = barcodes.try_emplace(inScanned[scan]).first->second;
-        if (state.mCount++ > 0)
+        const std::uint32_t number = mScanNumbers[scan];
+        if (isSeen[number])
             continue;
-        state.mFirstScan = scan;
-        firstScans.push_back(&state);
-        if (state.mHolding == kNone)
-        {
+        isSeen[number] = true;
+        const std::uint32_t place = mFirstPlaces[number];
+        if (mScanCounts[number] > 1)
+            mDuplicates.push_back({scan, mScanCounts[number], place == kNoPlace ? kNone : place});
+        if (place == kNoPlace)
             mUnexpected.push_back(scan);
-            continue;
-        }
-        if (isMarked(state.mHolding))
+        else if (isMarked(place))
+            mMarkedFound.push_back({scan, place});
+        else
         {
-            mMarkedFound.push_back({scan, state.mHolding});
-            continue;
+            listPlaces.push_back(place);
+            listedScans.push_back(scan);
         }
-        listPlaces.push_back(state.mHolding);
-        listedScans.push_back(scan);
     }
     mFoundCount = listPlaces.size();
+    std::vector<bool>().swap(isSeen);
+    std::vector<std::uint32_t>().swap(mFirstPlaces);
+    std::vector<std::uint32_t>().swap(mScanCounts);
 
-    for (const CBarcodeState* state : listed)
-    {
-        if (state->mCount == 0 && !isMarked(state->mHolding))
-            mMissing.push_back(state->mHolding);
-    }
-    for (const CBarcodeState* state : firstScans)
-    {
-        if (state->mCount > 1)
-            mDuplicates.push_back({state->mFirstScan, state->mCount, state->mHolding});
-    }
     const std::vector<bool> isOff = OffLongestRun(listPlaces);
     // The places found in order rise in scan order: the one a misplaced
     // scan belongs after is found by halving.
-    std::vector<std::size_t> inOrder;
+    std::vector<std::uint32_t> inOrder;
     for (std::size_t i = 0; i < listPlaces.size(); ++i)
     {
         if (!isOff[i])
@@ -123,4 +220,5 @@ void CReconciliation::Reconcile(const std::vector<std::string_view>& inExpected,
         mOutOfOrder.push_back(
             {listedScans[i], listPlaces[i], after == inOrder.begin() ? kNone : *(after - 1)});
     }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Reports/CHoldingsList.h"
@@ -16,13 +17,6 @@
 class CStockTaking
 {
 public:
-    struct Scan
-    {
-        std::size_t mFile; // index into GetFiles
-        std::int32_t mLineNumber;
-        std::string mBarcode; // as compared: without the spaces around it
-    };
-
     /// Rows whose column mColumn (its name in any case) holds one of
     /// mValues (in any case, without the spaces around) are not expected on
     /// the shelf.
@@ -59,10 +53,22 @@ public:
     /// list, holdings listed twice.
     const std::vector<std::string>& GetNotes() const { return mNotes; }
     const std::string& GetListPath() const { return mListPath; }
+    /// The list's column names; its rows are not kept (see GetHolding).
     const CHoldingsList& GetList() const { return mList; }
     const std::vector<std::string>& GetFiles() const { return mFiles; }
-    const std::vector<Scan>& GetScans() const { return mScans; }
     const CReconciliation& GetResult() const { return mResult; }
+    /// Of a scan of the result: the index into GetFiles of its file, its
+    /// line there and its barcode as compared (without the spaces around it).
+    std::size_t GetScanFile(std::size_t inScan) const;
+    std::int32_t GetScanLine(std::size_t inScan) const { return mScanLines[inScan]; }
+    std::string_view GetScanBarcode(std::size_t inScan) const
+    {
+        return mResult.GetScanBarcode(inScan);
+    }
+    /// A holding the result names (missing, duplicated, out of order or
+    /// marked but found, one a misplaced scan belongs after, one listed
+    /// twice), with its line, barcode and columns.
+    const CHoldingsList::Holding& GetHolding(std::size_t inHolding) const;
     /// Whether marks were given: the report then tells what was marked but found.
     bool HasMarks() const { return mHasMarks; }
     /// Whether anything is missing, unexpected, duplicated, out of order
@@ -70,14 +76,24 @@ public:
     bool IsAmiss() const;
 
 private:
-    /// One flag per holding, set where a mark holds; false when a mark
-    /// names no column of the list.
-    bool FlagMarked(const std::vector<Mark>& inMarks, std::vector<bool>& outNotOnShelf);
+    /// The list read a row at a time into the reconciliation, with one
+    /// flag per holding in outNotOnShelf, set where a mark holds; false,
+    /// with each problem told, when it cannot be read or is no list, or a
+    /// mark names no column of it.
+    bool ReadExpected(const std::vector<Mark>& inMarks, std::vector<bool>& outNotOnShelf);
+    /// The list read again for the rows the result names; false when it is
+    /// no longer the list it was.
+    bool ReadNamedHoldings();
 
     std::string mListPath;
     std::vector<std::string> mFiles;
     CHoldingsList mList;
-    std::vector<Scan> mScans;
+    std::uint64_t mListDigest = 0; // of the barcodes read, to tell a list changed since
+    std::size_t mHoldingCount = 0;
+    std::vector<std::size_t> mFileStarts;           // the first scan of each file
+    std::vector<std::int32_t> mScanLines;           // by scan
+    std::vector<std::size_t> mNamedHoldings;        // rising
+    std::vector<CHoldingsList::Holding> mNamedRows; // by mNamedHoldings
     CReconciliation mResult;
     bool mHasMarks = false;
     std::vector<std::string> mProblems;

@@ -110,13 +110,17 @@ public:
     {
     }
 
-    const std::string& Barcode() const
+    std::string Barcode() const
     {
-        return mFinding.mScan != kNone ? Scan().mBarcode : Holding(mFinding.mHolding).mBarcode;
+        return mFinding.mScan != kNone ? std::string(mStockTaking.GetScanBarcode(mFinding.mScan))
+                                       : Holding(mFinding.mHolding).mBarcode;
     }
     bool HasScan() const { return mFinding.mScan != kNone; }
-    const std::string& File() const { return mStockTaking.GetFiles()[Scan().mFile]; }
-    std::int32_t Line() const { return Scan().mLineNumber; }
+    const std::string& File() const
+    {
+        return mStockTaking.GetFiles()[mStockTaking.GetScanFile(mFinding.mScan)];
+    }
+    std::int32_t Line() const { return mStockTaking.GetScanLine(mFinding.mScan); }
     bool HasBelongsAfter() const { return mFinding.mBelongsAfter != kNone; }
     const std::string& BelongsAfter() const { return Holding(mFinding.mBelongsAfter).mBarcode; }
     /// The list's columns of its holding, empty when it is not listed.
@@ -127,10 +131,9 @@ public:
     }
 
 private:
-    const CStockTaking::Scan& Scan() const { return mStockTaking.GetScans()[mFinding.mScan]; }
     const CHoldingsList::Holding& Holding(std::size_t inHolding) const
     {
-        return mStockTaking.GetList().GetHoldings()[inHolding];
+        return mStockTaking.GetHolding(inHolding);
     }
 
     const CStockTaking& mStockTaking;

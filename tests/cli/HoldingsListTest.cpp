@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "CrossPlatform/CFSCSystemCalls.h"
 #include "Reports/CHoldingsList.h"
+#include "support/CTempFolder.h"
 
 namespace
 {
@@ -182,5 +186,124 @@ TEST_P(RefusedListTest, SaysWhereAndWhy)
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedListTest, testing::ValuesIn(kRefusedCases),
                          [](const testing::TestParamInfo<RefusedCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
+
+// A list is read from its file a piece at a time: whatever the pieces, every
+// case reads as it does whole, and every refusal says the same.
+std::size_t gMostBytes = 0;
+
+ssize_t ShortRead(int inDescriptor, void* outBuffer, size_t inCount)
+{
+    return ::read(inDescriptor, outBuffer, inCount < gMostBytes ? inCount : gMostBytes);
+}
+
+struct PieceRead
+{
+    bool mIsRead = false;
+    std::string mError;
+    std::vector<std::string> mHoldings; // as the cases show them
+    std::vector<std::string> mColumnNames;
+    std::vector<std::string> mWarnings;
+};
+
+PieceRead ReadInPieces(const std::string& inBytes, std::size_t inMostBytes)
+{
+    CTempFolder folder;
+    CTempFolder::WriteFile(folder.File("list.csv"), inBytes);
+    const int descriptor = ::open(folder.File("list.csv").c_str(), O_RDONLY | O_CLOEXEC);
+    gMostBytes = inMostBytes;
+    CFSCSystemCalls::Current().read = ShortRead;
+    PieceRead result;
+    CHoldingsList list;
+    result.mIsRead = list.Read(
+        descriptor,
+        [&result, &list](const CHoldingsList::Row& inRow)
+        {
+            std::string shown =
+                std::to_string(inRow.mLineNumber) + "|" + std::string(inRow.mBarcode);
+            for (std::size_t column = 0; column < list.GetColumnNames().size(); ++column)
+                shown += "|" + inRow.GetColumn(column);
+            result.mHoldings.push_back(shown);
+        },
+        result.mError);
+    CFSCSystemCalls::Reset();
+    ::close(descriptor);
+    result.mColumnNames = list.GetColumnNames();
+    result.mWarnings = list.GetWarnings();
+    return result;
+}
+
+TEST(HoldingsListPiecesTest, EveryListReadsAsItDoesWhole)
+{
+    for (const ListCase& test : kListCases)
+    {
+        for (const std::size_t most : {1, 2, 3, 7})
+        {
+            SCOPED_TRACE(std::string(test.mName) + ", pieces of " + std::to_string(most));
+            const PieceRead read = ReadInPieces(test.mBytes, most);
+            ASSERT_TRUE(read.mIsRead) << read.mError;
+            EXPECT_EQ(read.mHoldings, test.mHoldings);
+            EXPECT_EQ(read.mColumnNames, test.mColumnNames);
+            EXPECT_EQ(read.mWarnings, test.mWarnings);
+        }
+    }
+}
+
+TEST(HoldingsListPiecesTest, EveryRefusalSaysTheSame)
+{
+    for (const RefusedCase& test : kRefusedCases)
+    {
+        for (const std::size_t most : {1, 2, 3, 7})
+        {
+            SCOPED_TRACE(std::string(test.mName) + ", pieces of " + std::to_string(most));
+            const PieceRead read = ReadInPieces(test.mBytes, most);
+            EXPECT_FALSE(read.mIsRead);
+            EXPECT_EQ(read.mError, test.mError);
+        }
+    }
+}
+
+// The pieces of a real read are 64 KiB: a CR LF and a quoted field across
+// the end of one, in a list of thousands of rows.
+TEST(HoldingsListPiecesTest, RowsAcrossTheEndOfAPieceOfTheRealRead)
+{
+    std::string bytes = "barcode,title\r\n";
+    std::vector<std::string> expected;
+    for (std::size_t row = 0; bytes.size() < 300000; ++row)
+    {
+        const std::string barcode = std::to_string(100000 + row);
+        const std::string title =
+            row % 3 == 0 ? "\"Title, \"\"" + barcode + "\"\"\r\nvol\"" : "T" + barcode;
+        bytes += barcode + "," + title + "\r\n";
+        expected.push_back(barcode);
+    }
+    for (const std::size_t most : {std::size_t{65536}, std::size_t{65535}, std::size_t{4093}})
+    {
+        SCOPED_TRACE("pieces of " + std::to_string(most));
+        const PieceRead read = ReadInPieces(bytes, most);
+        ASSERT_TRUE(read.mIsRead) << read.mError;
+        ASSERT_EQ(read.mHoldings.size(), expected.size());
+        std::size_t line = 2;
+        for (std::size_t row = 0; row < expected.size(); ++row)
+        {
+            const std::string title =
+                row % 3 == 0 ? "Title, \"" + expected[row] + "\"\r\nvol" : "T" + expected[row];
+            ASSERT_EQ(read.mHoldings[row],
+                      std::to_string(line) + "|" + expected[row] + "|" + title);
+            line += row % 3 == 0 ? 2 : 1;
+        }
+    }
+}
+
+// A record longer than several pieces, as a note column may hold, and a
+// header whose first field runs as long.
+TEST(HoldingsListPiecesTest, ARecordLongerThanAPiece)
+{
+    const std::string note(300000, 'n');
+    const PieceRead read =
+        ReadInPieces("\"barcode\",\"" + note + "\"\n1001,\"" + note + "\"\"\n\"\n1002,x\n", 65536);
+    ASSERT_TRUE(read.mIsRead) << read.mError;
+    EXPECT_EQ(read.mColumnNames, std::vector<std::string>{note});
+    EXPECT_EQ(read.mHoldings, (std::vector<std::string>{"2|1001|" + note + "\"\n", "4|1002|x"}));
+}
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -285,6 +287,123 @@ TEST(ReconcileTest, OutOfOrderIsTheFewestMovesAndLeavesTheRestInListOrder)
         ASSERT_TRUE(std::is_sorted(stayed.begin(), stayed.end()));
         ASSERT_EQ(stayed.size(), LongestRunByEverySubset(places));
         ASSERT_EQ(result.mFoundCount, places.size());
+    }
+}
+
+// Thousands of barcodes walked mostly in list order, as shelves are: more
+// than are looked up at once, found by the table or as the next listed, with
+// holdings listed twice, strangers, scans again and jumps back. Each group
+// against its definition.
+TEST(ReconcileTest, ALongWalkAlongTheShelves)
+{
+    std::mt19937 random(28);
+    for (int round = 0; round < 20; ++round)
+    {
+        const std::size_t shelf = 1 + random() % 3000;
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < shelf; ++i)
+            expected.push_back(random() % 50 == 0 && i > 0 ? expected[random() % i]
+                                                           : std::to_string(3000000000000 + i));
+        std::vector<std::string> scanned;
+        for (std::size_t i = 0; i < shelf; ++i)
+        {
+            const unsigned roll = random() % 100;
+            if (roll < 5)
+                continue; // not found
+            if (roll < 8)
+                scanned.push_back(std::to_string(9000000000000 + random() % 100));
+            if (roll < 10 && !scanned.empty())
+                scanned.push_back(scanned[random() % scanned.size()]);
+            if (roll < 12)
+                i -= std::min<std::size_t>(i, random() % 20);
+            scanned.push_back(expected[i]);
+        }
+
+        CReconciliation result;
+        result.Reconcile(Views(expected), Views(scanned));
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        std::map<std::string, std::size_t> firstPlaces;
+        std::vector<CReconciliation::Repeat> repeats;
+        for (std::size_t place = 0; place < shelf; ++place)
+        {
+            const auto [entry, isNew] = firstPlaces.emplace(expected[place], place);
+            if (!isNew)
+                repeats.push_back({place, entry->second});
+        }
+        std::map<std::string, std::size_t> counts;
+        for (const std::string& barcode : scanned)
+            ++counts[barcode];
+        std::vector<std::size_t> missing;
+        for (std::size_t place = 0; place < shelf; ++place)
+        {
+            if (firstPlaces[expected[place]] == place && counts.count(expected[place]) == 0)
+                missing.push_back(place);
+        }
+        std::vector<std::size_t> unexpected;
+        std::vector<std::pair<std::size_t, std::size_t>> duplicates;
+        std::vector<std::size_t> places; // of the first scans of listed barcodes
+        std::vector<std::size_t> placeScans;
+        std::map<std::string, bool> seen;
+        for (std::size_t scan = 0; scan < scanned.size(); ++scan)
+        {
+            if (seen[scanned[scan]])
+                continue;
+            seen[scanned[scan]] = true;
+            if (counts[scanned[scan]] > 1)
+                duplicates.emplace_back(scan, counts[scanned[scan]]);
+            const auto listed = firstPlaces.find(scanned[scan]);
+            if (listed == firstPlaces.end())
+                unexpected.push_back(scan);
+            else
+            {
+                places.push_back(listed->second);
+                placeScans.push_back(scan);
+            }
+        }
+
+        EXPECT_EQ(result.mExpectedCount, firstPlaces.size());
+        EXPECT_EQ(result.mFoundCount, places.size());
+        EXPECT_EQ(result.mMissing, missing);
+        EXPECT_EQ(result.mUnexpected, unexpected);
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+        for (const CReconciliation::Duplicate& duplicate : result.mDuplicates)
+            found.emplace_back(duplicate.mScan, duplicate.mCount);
+        EXPECT_EQ(found, duplicates);
+        ASSERT_EQ(result.mRepeats.size(), repeats.size());
+        for (std::size_t i = 0; i < repeats.size(); ++i)
+        {
+            EXPECT_EQ(result.mRepeats[i].mHolding, repeats[i].mHolding);
+            EXPECT_EQ(result.mRepeats[i].mFirst, repeats[i].mFirst);
+        }
+        // the scans that stay rise, and are as many as the longest rising run
+        std::vector<std::size_t> longest(places.size(), 1);
+        std::size_t longestRun = 0;
+        for (std::size_t i = 0; i < places.size(); ++i)
+        {
+            for (std::size_t j = 0; j < i; ++j)
+            {
+                if (places[j] < places[i])
+                    longest[i] = std::max(longest[i], longest[j] + 1);
+            }
+            longestRun = std::max(longestRun, longest[i]);
+        }
+        std::vector<std::size_t> stayed;
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < places.size(); ++i)
+        {
+            if (moved < result.mOutOfOrder.size() &&
+                result.mOutOfOrder[moved].mScan == placeScans[i])
+                ++moved;
+            else
+                stayed.push_back(places[i]);
+        }
+        EXPECT_EQ(moved, result.mOutOfOrder.size());
+        EXPECT_TRUE(std::adjacent_find(stayed.begin(), stayed.end(), std::greater_equal<>()) ==
+                    stayed.end());
+        EXPECT_EQ(stayed.size(), longestRun);
+        for (std::size_t scan = 0; scan < scanned.size(); ++scan)
+            ASSERT_EQ(result.GetScanBarcode(scan), scanned[scan]);
     }
 }
 
