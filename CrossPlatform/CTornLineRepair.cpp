@@ -63,7 +63,12 @@ std::string CTornLineRepair::FreeCopyName(const char* inPath)
     {
         std::string name = std::string(inPath) + kCopySuffix;
         if (number > 1)
-            name += "." + std::to_string(number);
+        {
+            // appended piece by piece: GCC 12 at -O3 takes a joined
+            // temporary for an overlapping copy (-Wrestrict)
+            name += '.';
+            name += std::to_string(number);
+        }
         // A cut name would be another file's.
         if (name.size() >= kPathSize)
             return std::string();
