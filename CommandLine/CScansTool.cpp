@@ -26,8 +26,8 @@ namespace
 
 // The verbs, in the order --help describes them.
 const CVerb::Info* const kVerbs[] = {
-    &CCheckVerb::kInfo,  &CImportVerb::kInfo,   &CReconcileVerb::kInfo,
-    &CExportVerb::kInfo, &CRepairVerb::kInfo,   &CCommandsVerb::kInfo,
+    &CCheckVerb::kInfo,  &CImportVerb::kInfo, &CReconcileVerb::kInfo,
+    &CExportVerb::kInfo, &CRepairVerb::kInfo, &CCommandsVerb::kInfo,
 };
 
 // "check, import, reconcile or export"
