@@ -5,11 +5,12 @@
 #include <fcntl.h>
 #include <ostream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
+#include "CommandLine/CHeadlessWindow.h"
 #include "CommandLine/FSCToolTexts.h"
 #include "CrossPlatform/CController.h"
+#include "CrossPlatform/CFSCSystemCalls.h"
 #include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCTexts.h"
 
@@ -53,28 +54,29 @@ CFileRereading::Outcome CFileRereading::Read(CReadObserver* inObserver)
     mController = CFunctionTable::CreateController(mFunction, mWindow->GetGlue());
     mWindow->SetController(mController.get());
     mController->SetReadObserver(inObserver);
-    const bool isClean = mController->CheckFile(mPath.c_str());
+    const CRereadOutcome found = mController->Reread(mPath.c_str());
     mController->SetReadObserver(nullptr);
 
-    mProblem.clear();
-    for (const CHeadlessWindow::Message& shown : mWindow->TakeMessages())
+    switch (found.mKind)
     {
-        if (shown.mMessage == kMessageCannotOpen)
-        {
-            mProblem = "cannot be read: " + shown.mText;
-            return kUnreadable;
-        }
-        if (mProblem.empty())
-            mProblem = shown.mText;
-    }
-    if (isClean)
-    {
+    case CRereadOutcome::kClean:
         mProblem.clear();
         return kClean;
+    case CRereadOutcome::kCorrupt:
+        mProblem = found.mParseError->what();
+        return kCorrupt;
+    case CRereadOutcome::kNotOpened:
+        // A file that cannot be read says nothing of its lines: never corrupt.
+        mProblem = "cannot be read: " + (found.mReason.empty()
+                                             ? std::string(kMessageTexts[kMessageCannotOpen])
+                                             : found.mReason);
+        return kUnreadable;
+    case CRereadOutcome::kReadFailed:
+        break;
     }
-    if (mProblem.empty())
-        mProblem = kMessageTexts[kMessageCorrupt];
-    return kCorrupt;
+    mProblem = "cannot be read: " +
+               (found.mReason.empty() ? std::string("reading it failed") : found.mReason);
+    return kUnreadable;
 }
 
 bool CFileRereading::ReadCleanly(CReadObserver* inObserver, std::ostream& outErrors)
@@ -93,14 +95,16 @@ std::string CFileRereading::DescribeProblem(Outcome inOutcome) const
 
 std::string CFileRereading::WhyUnreadable(const std::string& inPath)
 {
+    CFSCSystemCalls& calls = CFSCSystemCalls::Current();
     struct stat status;
-    if (stat(inPath.c_str(), &status) != 0)
+    if (RetryOnInterrupt([&] { return calls.stat(inPath.c_str(), &status); }) != 0)
         return std::strerror(errno);
     if (!S_ISREG(status.st_mode))
         return "not a regular file";
-    const int descriptor = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor =
+        RetryOnInterrupt([&] { return calls.open(inPath.c_str(), O_RDONLY | O_CLOEXEC, 0); });
     if (descriptor < 0)
         return std::strerror(errno);
-    close(descriptor);
+    calls.close(descriptor);
     return std::string();
 }

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "CommandLine/CHeadlessWindow.h"
+#include "CrossPlatform/FSCTypes.h"
 
 class CController;
+class CHeadlessWindow;
 class CReadObserver;
 
 /// One scan file re-read as the window re-reads it when its function is

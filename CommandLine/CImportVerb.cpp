@@ -1,5 +1,6 @@
 #include "CommandLine/CImportVerb.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <istream>
@@ -15,6 +16,7 @@
 #include "CommandLine/FSCToolTexts.h"
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CDayFileLocator.h"
+#include "CrossPlatform/CFSCSystemCalls.h"
 #include "CrossPlatform/CFunctionTable.h"
 #include "CrossPlatform/FSCScanCharacters.h"
 #include "CrossPlatform/FSCTexts.h"
@@ -59,8 +61,9 @@ constexpr const char* kHelp =
     "        holds the preferences for more than a few seconds. When a job\n"
     "        removes, renames, replaces or shortens the day's file between two\n"
     "        lines, the day's file is opened again by its name.\n"
-    "        Exit status: 0 every entry accepted, 1 some refused, 2 usage error\n"
-    "        or nothing could be written.\n";
+    "        Exit status: 0 every entry accepted, 1 some refused, 2 usage error,\n"
+    "        nothing could be written, or BATCH could not be read to its end\n"
+    "        (the lines before were taken).\n";
 
 // Why a batch line never reaches the controller.
 constexpr const char* kRefusedTooLong = "longer than 50 characters";
@@ -137,9 +140,16 @@ int CImportVerb::Perform(const Arguments& inArguments, std::uint16_t inFunction)
         ++refused;
         mErr << "line " << line.mNumber << ": " << Printable(line) << ": " << refusal << '\n';
     }
+    // A batch that could not be read to its end was not taken whole.
+    const bool isBatchCut = !mBatchFile.GetFailure().empty();
+    if (isBatchCut)
+        mErr << kToolName << ": " << mBatchName << ": cannot be read: " << mBatchFile.GetFailure()
+             << '\n';
 
     mOut << "accepted " << accepted << ", refused " << refused << ": "
          << CRecordFormat::Counters(mFunction, *mController) << '\n';
+    if (isBatchCut)
+        return CScansTool::kExitFailure;
     return refused == 0 ? CScansTool::kExitOk : CScansTool::kExitSomeRefused;
 }
 
@@ -162,7 +172,8 @@ std::string CImportVerb::TakeFolder(const std::string& inFolder)
 {
     std::string folder = inFolder;
     struct stat status;
-    if (folder.empty() || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (folder.empty() || CFSCSystemCalls::Current().stat(folder.c_str(), &status) != 0 ||
+        !S_ISDIR(status.st_mode))
         return "--folder \"" + folder + "\" is no folder";
     if (folder.back() != '/')
         folder += '/';
@@ -174,26 +185,23 @@ std::string CImportVerb::TakeFolder(const std::string& inFolder)
 
 bool CImportVerb::OpenBatch(const std::vector<std::string>& inOperands)
 {
+    CFSCSystemCalls& calls = CFSCSystemCalls::Current();
     struct stat status = {};
-    mIsBatchKnown = fstat(STDIN_FILENO, &status) == 0;
+    mIsBatchKnown = calls.fstat(STDIN_FILENO, &status) == 0;
     if (!inOperands.empty() && inOperands.front() != "-")
     {
         const std::string& path = inOperands.front();
         mBatchName = path;
-        mIsBatchKnown = stat(path.c_str(), &status) == 0;
-        const std::string why = CFileRereading::WhyUnreadable(path);
+        std::string why = CFileRereading::WhyUnreadable(path);
+        if (why.empty())
+            why = mBatchFile.Open(path, status);
         if (!why.empty())
         {
             mErr << kToolName << ": " << path << ": cannot be read: " << why << '\n';
             return false;
         }
-        mBatchFile.open(path, std::ios::binary);
-        if (!mBatchFile)
-        {
-            mErr << kToolName << ": " << path << ": cannot be read\n";
-            return false;
-        }
-        mBatch = &mBatchFile;
+        mIsBatchKnown = true;
+        mBatch = &mBatchFileStream;
     }
     mBatchDevice = status.st_dev;
     mBatchInode = status.st_ino;
@@ -209,15 +217,31 @@ bool CImportVerb::OpenDayFile()
         mController->SetDataFolder(mFolder.c_str());
 
     mController->OpenFile();
-    TellMessages();
-    return mController->IsFileOpen();
+    const bool isTold = TellMessages();
+    if (mController->IsFileOpen())
+        return true;
+    // The window only sounds the warning when the mode's command could not
+    // be written; the tool must say why it stops.
+    if (!isTold)
+        mErr << kToolName << ": " << mController->GetFilePath()
+             << ": could not be written: nothing is imported\n";
+    return false;
 }
 
 bool CImportVerb::IsBatchTheDayFile() const
 {
+    if (!mIsBatchKnown)
+        return false;
     struct stat dayFileStatus = {};
-    if (!mIsBatchKnown || stat(mController->GetFilePath(), &dayFileStatus) != 0 ||
-        dayFileStatus.st_dev != mBatchDevice || dayFileStatus.st_ino != mBatchInode)
+    if (CFSCSystemCalls::Current().stat(mController->GetFilePath(), &dayFileStatus) != 0)
+    {
+        // Unless told apart, the batch might be the day's file.
+        mErr << kToolName << ": " << mController->GetFilePath()
+             << ": cannot be told apart from the batch: " << std::strerror(errno)
+             << ": nothing is imported\n";
+        return true;
+    }
+    if (dayFileStatus.st_dev != mBatchDevice || dayFileStatus.st_ino != mBatchInode)
         return false;
     mErr << kToolName << ": " << mBatchName
          << " is the day's file the entries would be written to: nothing is imported\n";
@@ -247,8 +271,10 @@ const char* CImportVerb::ImportLine(const CBatchReader::Line& inLine)
     return nullptr;
 }
 
-void CImportVerb::TellMessages()
+bool CImportVerb::TellMessages()
 {
-    for (const CHeadlessWindow::Message& shown : mWindow->TakeMessages())
+    const std::vector<CHeadlessWindow::Message> messages = mWindow->TakeMessages();
+    for (const CHeadlessWindow::Message& shown : messages)
         mErr << kToolName << ": " << shown.mText << '\n';
+    return !messages.empty();
 }

@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+#include "CommandLine/CBatchFile.h"
 #include "CommandLine/CBatchReader.h"
 #include "CommandLine/CVerb.h"
 #include "CrossPlatform/FSCTypes.h"
@@ -39,18 +40,21 @@ private:
     /// it could not be opened (the window's messages said).
     bool OpenDayFile();
     /// The day's file fed back as its own batch would read its own appends
-    /// until the disk is full: true when the batch is the day's file (said).
+    /// until the disk is full: true when the batch is the day's file, or
+    /// cannot be told apart from it (said).
     bool IsBatchTheDayFile() const;
     /// Why the line was not taken, or null when it was.
     const char* ImportLine(const CBatchReader::Line& inLine);
-    /// Tells on standard error the messages the window would have shown.
-    void TellMessages();
+    /// Tells on standard error the messages the window would have shown;
+    /// false when there were none.
+    bool TellMessages();
 
     std::uint16_t mFunction = kNone16;
     std::uint16_t mMode = kModeCheckIn;
     std::string mFolder; // ends with '/'; empty: the folder from the preferences
 
-    std::ifstream mBatchFile;
+    CBatchFile mBatchFile;
+    std::istream mBatchFileStream{&mBatchFile};
     std::istream* mBatch = &mIn;
     std::string mBatchName = "standard input";
     bool mIsBatchKnown = false; // mBatchDevice and mBatchInode are the batch's

@@ -556,9 +556,33 @@ void CController::EraseScans()
 
 bool CController::CheckFile(const char* inPath)
 {
+    const CRereadOutcome outcome = Reread(inPath);
+    switch (outcome.mKind)
+    {
+    case CRereadOutcome::kClean:
+        return true;
+    case CRereadOutcome::kCorrupt:
+        mMainWindow->ShowFileWarning(kFileWarningCorrupt);
+        mMainWindow->ShowParseError(*outcome.mParseError);
+        break;
+    case CRereadOutcome::kNotOpened:
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageCannotOpen);
+        break;
+    case CRereadOutcome::kReadFailed:
+        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
+        mMainWindow->ShowMessage(kMessageCorrupt);
+        break;
+    }
+    return false;
+}
+
+CRereadOutcome CController::Reread(const char* inPath)
+{
     FSC_ASSERT_NOT_NULL(inPath);
     ForgetReading();
 
+    CRereadOutcome outcome;
     mFile.reset();
     mFile = std::make_unique<CFSCFile>(inPath);
     try
@@ -567,15 +591,37 @@ bool CController::CheckFile(const char* inPath)
     }
     catch (...)
     {
-        mMainWindow->ShowFileWarning(kFileWarningNotOpened);
-        mMainWindow->ShowMessage(kMessageCannotOpen);
-        return false;
+        outcome.mKind = CRereadOutcome::kNotOpened;
+        outcome.mReason = mFile->GetFailureReason();
+        return outcome;
     }
 
-    const bool isClean = ReReadFile(false, nullptr) == kReadClean;
+    try
+    {
+        ReadFile();
+    }
+    catch (const CParseException& exception)
+    {
+        ForgetCounts();
+        outcome.mKind = CRereadOutcome::kCorrupt;
+        outcome.mParseError = exception;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Says nothing of the file: it must not be called corrupt.
+        ForgetCounts();
+        mFile->Close();
+        throw;
+    }
+    catch (...)
+    {
+        ForgetCounts();
+        outcome.mKind = CRereadOutcome::kReadFailed;
+        outcome.mReason = mFile->GetFailureReason();
+    }
     // Closed either way, so that nothing can be appended to a file only checked.
     mFile->Close();
-    return isClean;
+    return outcome;
 }
 
 void CController::SetDataFolder(const char* inFolder)

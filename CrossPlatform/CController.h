@@ -8,6 +8,7 @@
 
 #include "CrossPlatform/CPendingScans.h"
 #include "CrossPlatform/CReadObserver.h"
+#include "CrossPlatform/CRereadOutcome.h"
 #include "CrossPlatform/CTornLineRepair.h"
 #include "CrossPlatform/FSCTypes.h"
 
@@ -70,6 +71,10 @@ public:
     /// the writer's lock and without writing anything. Reports through the
     /// glue as OpenFile does; true when the file re-read cleanly.
     bool CheckFile(const char* inPath);
+    /// CheckFile's re-reading, telling the glue nothing: what it found. Unless
+    /// clean, no counts and the display lines up to the trouble; the file is
+    /// closed afterwards.
+    CRereadOutcome Reread(const char* inPath);
 
     /// Removes a last line cut short from the file at inPath (CTornLineRepair)
     /// when every line before it re-reads cleanly under this function, and

@@ -49,9 +49,6 @@ public:
         int mSounds; // warning sounds while it was up, its own included
     };
 
-    // A run of typed keys ended by Enter or by this pause is one scan.
-    static constexpr int kScanPauseMilliseconds = 300;
-
     // Exclamation icon, caption "Corvale Remote", OK.
     static void Warning(QWidget* inParent, const QString& inText);
     // Exclamation icon, Yes and No with No as the default; kAnswerYes or kAnswerNo.

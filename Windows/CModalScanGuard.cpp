@@ -24,7 +24,7 @@ CModalScanGuard::CModalScanGuard(QWidget& inWindow, ETyping inTyping, int& ioSou
     : mWindow(inWindow), mTyping(inTyping), mSounds(ioSounds)
 {
     mPause.setSingleShot(true);
-    mPause.setInterval(CMessageBoxes::kScanPauseMilliseconds);
+    mPause.setInterval(CScanKeyRouter::kScanPauseMilliseconds);
     connect(&mPause, &QTimer::timeout, this, [this] { EndRun(); });
     mHold.setSingleShot(true);
     mHold.setInterval(CScanKeyRouter::kScanKeyGapMilliseconds);

@@ -7,9 +7,7 @@
 #include <QMenuBar>
 #include <QShortcutEvent>
 
-#include "Windows/CMessageBoxes.h"
 #include "Windows/CScanEntryEdit.h"
-#include "Windows/CTavorinRemoteDlg.h"
 
 namespace
 {
@@ -35,7 +33,8 @@ bool IsCommand(const QKeyEvent& inKey)
 }
 } // namespace
 
-CScanKeyRouter::CScanKeyRouter(CTavorinRemoteDlg& inWindow) : QObject(&inWindow), mWindow(inWindow)
+CScanKeyRouter::CScanKeyRouter(QWidget& inWindow, CScanKeyPort& inPort)
+    : QObject(&inWindow), mWindow(inWindow), mPort(inPort)
 {
     mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -145,7 +144,7 @@ bool CScanKeyRouter::OnKeyPress(const QKeyEvent& inKey, QWidget* inReceiver)
         // characters go: the field takes what it can of it.
         if (mState == EState::kAfterScan)
             StartScan();
-        if (CScanEntryEdit* field = mWindow.GetActiveEntryField();
+        if (CScanEntryEdit* field = mPort.GetActiveEntryField();
             field != nullptr && mState == EState::kInScan)
         {
             QKeyEvent copy(inKey.type(), inKey.key(), inKey.modifiers(), inKey.nativeScanCode(),
@@ -179,10 +178,10 @@ bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool 
         {
         case EState::kHolding:
             // the scan began where its first key was kept back: it is not whole here
-            Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
+            Wait(EState::kRefusing, kScanPauseMilliseconds);
             return true;
         case EState::kRefusing:
-            Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
+            Wait(EState::kRefusing, kScanPauseMilliseconds);
             return true;
         case EState::kAfterScan:
             // the keyboard has left the menu
@@ -199,9 +198,8 @@ bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool 
     {
     case EState::kIdle:
         // a key handed to a menu a moment ago may have begun this scan
-        if (mSinceReplay.isValid() &&
-            mSinceReplay.elapsed() <= CMessageBoxes::kScanPauseMilliseconds)
-            Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
+        if (mSinceReplay.isValid() && mSinceReplay.elapsed() <= kScanPauseMilliseconds)
+            Wait(EState::kRefusing, kScanPauseMilliseconds);
         else if (IsMenu(inReceiver) && !quick)
             Hold(inKey, inReceiver);
         else
@@ -224,7 +222,7 @@ bool CScanKeyRouter::OnTyping(const QKeyEvent& inKey, QWidget* inReceiver, bool 
         Redirect(inKey.text());
         break;
     case EState::kRefusing:
-        Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
+        Wait(EState::kRefusing, kScanPauseMilliseconds);
         break;
     }
     return true;
@@ -268,13 +266,13 @@ void CScanKeyRouter::EndScan(bool inRefused)
     mTimer.stop();
     mState = EState::kIdle;
     if (inRefused)
-        mWindow.RunGuarded([this] { mWindow.RefuseDamagedEntry(); });
+        mPort.RunGuarded([this] { mPort.RefuseDamagedEntry(); });
     else
-        mWindow.RunGuarded([this] { mWindow.OnEnter(); });
+        mPort.RunGuarded([this] { mPort.OnEnter(); });
     // The next scan may be on its way to the menu already: it stays open,
     // and takes no choice, until the keyboard is quiet.
     if (QApplication::activePopupWidget() != nullptr)
-        Wait(EState::kAfterScan, CMessageBoxes::kScanPauseMilliseconds);
+        Wait(EState::kAfterScan, kScanPauseMilliseconds);
     else
         CloseMenus();
 }
@@ -284,7 +282,7 @@ void CScanKeyRouter::CloseMenus()
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     // the keys that follow go to the field, not to the menu bar
-    if (CScanEntryEdit* field = mWindow.GetActiveEntryField())
+    if (CScanEntryEdit* field = mPort.GetActiveEntryField())
         field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -318,10 +316,10 @@ void CScanKeyRouter::ReplayHeld()
 
 void CScanKeyRouter::StartScan()
 {
-    CScanEntryEdit* field = mWindow.GetActiveEntryField();
+    CScanEntryEdit* field = mPort.GetActiveEntryField();
     if (field == nullptr || !field->isEnabled() || !field->isVisible())
     {
-        Wait(EState::kRefusing, CMessageBoxes::kScanPauseMilliseconds);
+        Wait(EState::kRefusing, kScanPauseMilliseconds);
         return;
     }
     // An open menu stays open until the keyboard is quiet: closing it now
@@ -330,16 +328,16 @@ void CScanKeyRouter::StartScan()
     // mode as the field takes the focus.
     if (QApplication::activePopupWidget() == nullptr)
         field->setFocus(Qt::OtherFocusReason);
-    Wait(EState::kInScan, CMessageBoxes::kScanPauseMilliseconds);
+    Wait(EState::kInScan, kScanPauseMilliseconds);
 }
 
 void CScanKeyRouter::Redirect(const QString& inText)
 {
     if (mState != EState::kInScan)
         return;
-    mWindow.GetActiveEntryField()->Type(inText);
+    mPort.GetActiveEntryField()->Type(inText);
     // the menu waits for the keyboard to be quiet
-    Wait(EState::kInScan, CMessageBoxes::kScanPauseMilliseconds);
+    Wait(EState::kInScan, kScanPauseMilliseconds);
 }
 
 void CScanKeyRouter::OnTimer()

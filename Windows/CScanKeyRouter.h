@@ -6,9 +6,26 @@
 #include <QString>
 #include <QTimer>
 
-class CTavorinRemoteDlg;
+#include <functional>
+
+class CScanEntryEdit;
 class QKeyEvent;
 class QWidget;
+
+// What the router needs of the window whose keys it routes.
+class CScanKeyPort
+{
+public:
+    virtual ~CScanKeyPort() = default;
+
+    virtual CScanEntryEdit* GetActiveEntryField() const = 0;
+    // The scan's Return in the active field.
+    virtual void OnEnter() = 0;
+    // A scan that did not arrive whole is refused out loud.
+    virtual void RefuseDamagedEntry() = 0;
+    // Runs one operator action as the window runs its own.
+    virtual void RunGuarded(const std::function<void()>& inAction) = 0;
+};
 
 // Keys of a scan that land outside the scan fields of the main window: in an
 // open menu, on the menu bar, on a button, in a menu that has just closed.
@@ -29,8 +46,11 @@ class CScanKeyRouter : public QObject
 public:
     // Keys closer together than this are typed by a scanner.
     static constexpr int kScanKeyGapMilliseconds = 80;
+    // A run of typed keys ended by Enter or by this pause is one scan.
+    static constexpr int kScanPauseMilliseconds = 300;
 
-    explicit CScanKeyRouter(CTavorinRemoteDlg& inWindow);
+    // inWindow's widgets and menus are routed; inPort is the same window.
+    CScanKeyRouter(QWidget& inWindow, CScanKeyPort& inPort);
     ~CScanKeyRouter() override;
 
 protected:
@@ -61,7 +81,8 @@ private:
     void OnTimer();
     void Wait(EState inState, int inMilliseconds);
 
-    CTavorinRemoteDlg& mWindow;
+    QWidget& mWindow;
+    CScanKeyPort& mPort;
     EState mState = EState::kIdle;
     QTimer mTimer;
     QElapsedTimer mSinceTyping;

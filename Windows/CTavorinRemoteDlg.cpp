@@ -4,20 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFunctionTable.h"
@@ -33,7 +28,6 @@
 #include "Windows/CPictures.h"
 #include "Windows/CPreferencesManager.h"
 #include "Windows/CScanEntryEdit.h"
-#include "Windows/CScanKeyRouter.h"
 #include "Windows/CScannerCheckDlg.h"
 #include "Windows/CStockTakingDlg.h"
 #include "Windows/CWarningSound.h"
@@ -47,43 +41,15 @@ constexpr const char* kWelcomeText =
     "Please take this time to set up the initial locations to use for your data files.";
 constexpr const char* kEraseScansCaption = "Erase Scans";
 
-QColor ToQColor(const CColor& inColor)
+// One of the dialogs the menu opens, run to its end.
+template <class Dialog>
+void RunDialog(QWidget* inParent,
+               CModalScanGuard::ETyping inTyping = CModalScanGuard::ETyping::kNone)
 {
-    return QColor(inColor.mRed, inColor.mGreen, inColor.mBlue);
+    Dialog dialog(inParent);
+    CMessageBoxes::Run(dialog, inTyping);
 }
 
-// The cell of a state that belongs to control inId
-const CUIStateCell& CellOf(const CUIState& inState, std::uint16_t inId)
-{
-    const auto ids = CWindowResources::GetUIStateControlIds();
-    for (std::size_t i = 0; i < ids.size(); ++i)
-    {
-        if (ids[i] == inId)
-            return inState.mCells[i];
-    }
-    FSC_FAIL(unknownControl);
-    return inState.mCells[0];
-}
-
-void SetControlText(QWidget* inControl, const QString& inText)
-{
-    if (auto* label = qobject_cast<QLabel*>(inControl))
-        label->setText(inText);
-    else if (auto* button = qobject_cast<QAbstractButton*>(inControl))
-        button->setText(inText);
-    else if (auto* edit = qobject_cast<QLineEdit*>(inControl))
-        edit->setText(inText);
-    else if (auto* group = qobject_cast<QGroupBox*>(inControl))
-        group->setTitle(inText);
-}
-
-QString MenuObjectName(const char* inText)
-{
-    QString name = QString::fromLatin1(inText);
-    name.remove(QLatin1Char('&'));
-    name.remove(QLatin1Char(' '));
-    return QStringLiteral("menu") + name;
-}
 } // namespace
 
 CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
@@ -95,36 +61,16 @@ CTavorinRemoteDlg::CTavorinRemoteDlg(QWidget* inParent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    FitFontToScreen();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    mMenuBar = new QMenuBar(this);
-    mMenuBar->setObjectName(QStringLiteral("menuBar"));
-    layout->setMenuBar(mMenuBar);
-    mClientArea = new QWidget(this);
-    mClientArea->setObjectName(QStringLiteral("clientArea"));
-    mClientArea->setFixedSize(MapDialogRect(0, 0, kDialogWidth, kDialogHeight).size());
-    layout->addWidget(mClientArea);
-
-    CreateControls();
-    CreateMenu();
+    CMainDialogBuilder::FitFontToScreen(this);
+    mBuilder = std::make_unique<CMainDialogBuilder>(font());
+    mBuilder->Build(this);
+    FindNamedControls();
+    ShowPicture(CWindowResources::GetUIState(kUIStateLibraryCheckIn).mCells[0].mResource);
+    ConnectControls();
     mWarningSound = new CWarningSound(this);
     CMessageBoxes::SetWarningSound([this] { mWarningSound->Play(); });
-    mScanKeyRouter = new CScanKeyRouter(*this);
+    mScanKeyRouter = new CScanKeyRouter(*this, *this);
     setWindowIcon(CPictures::ProgramIcon());
-
-    // Under the second field as laid out; one field higher in single-field states.
-    const QRect iconRect = GetControl(kIdEntryWarningIcon)->geometry();
-    const QRect textRect = GetControl(kIdEntryWarningText)->geometry();
-    const int shift = MapDialogRect(0, 0, 0, kEntryWarningSingleFieldShift).height();
-    mEntryWarningIconRects[1] = iconRect;
-    mEntryWarningTextRects[1] = textRect;
-    mEntryWarningIconRects[0] = iconRect.translated(0, -shift);
-    mEntryWarningTextRects[0] = textRect.translated(0, -shift);
-
     ApplyColorSet(kColorSetCheckIn);
 }
 
@@ -133,152 +79,10 @@ CTavorinRemoteDlg::~CTavorinRemoteDlg()
     CMessageBoxes::SetWarningSound({});
 }
 
-void CTavorinRemoteDlg::SetBaseUnits(const QFont& inFont)
-{
-    // Dialog units follow the font: a quarter of the average character width
-    // across, an eighth of the character height down.
-    const QFontMetrics metrics(inFont);
-    const int alphabetWidth = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    mBaseUnitX = qMax(1, (alphabetWidth / 26 + 1) / 2);
-    mBaseUnitY = qMax(1, metrics.height());
-}
-
-void CTavorinRemoteDlg::FitFontToScreen()
-{
-    // The layout is laid out in the desktop's font. Where that would not fit
-    // the screen's free area (a large font on a small screen), the window takes
-    // a smaller font for the whole layout, which keeps its proportions.
-    QFont fitted = font();
-    SetBaseUnits(fitted);
-    const QScreen* display = screen();
-    if (display == nullptr)
-        return;
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const QSize available = display->availableGeometry().size() - QSize(frame, titleBar + frame);
-    constexpr int kAttempts = 8;
-    for (int attempt = 0; attempt < kAttempts; ++attempt)
-    {
-        // the menu bar is one line of the font with a margin above and below
-        const int menuBar = QFontMetrics(fitted).height() * 3 / 2 + 4;
-        const QSize needed =
-            MapDialogRect(0, 0, kDialogWidth, kDialogHeight).size() + QSize(0, menuBar);
-        if (needed.width() <= available.width() && needed.height() <= available.height())
-            break;
-        const qreal scale = qMin(qreal(available.width()) / needed.width(),
-                                 qreal(available.height()) / needed.height());
-        if (fitted.pointSizeF() > 0)
-            fitted.setPointSizeF(qMax(1.0, fitted.pointSizeF() * scale * 0.97));
-        else
-            fitted.setPixelSize(qMax(1, int(fitted.pixelSize() * scale * 0.97)));
-        SetBaseUnits(fitted);
-    }
-    if (fitted != font())
-        setFont(fitted);
-}
-
-QRect CTavorinRemoteDlg::MapDialogRect(int inX, int inY, int inWidth, int inHeight) const
-{
-    const auto x = [this](int inUnits) { return (inUnits * mBaseUnitX + 2) / 4; };
-    const auto y = [this](int inUnits) { return (inUnits * mBaseUnitY + 4) / 8; };
-    const int left = x(inX);
-    const int top = y(inY);
-    return QRect(left, top, x(inX + inWidth) - left, y(inY + inHeight) - top);
-}
-
-void CTavorinRemoteDlg::CreateControls()
-{
-    CreateControlWidgets();
-    FindNamedControls();
-    DecorateControls();
-    ConnectControls();
-}
-
-void CTavorinRemoteDlg::CreateControlWidgets()
-{
-    const auto controls = CWindowResources::GetControls();
-    mControls.assign(controls.size(), nullptr);
-    mModeButtons = new QButtonGroup(this);
-    mModeButtons->setExclusive(true);
-    std::size_t previousScan = 0;
-    for (std::size_t i = 0; i < controls.size(); ++i)
-    {
-        const CControlTemplate& control = controls[i];
-        const QRect geometry =
-            MapDialogRect(control.mX, control.mY, control.mWidth, control.mHeight);
-        QWidget* widget = CreateControlWidget(control);
-        widget->setObjectName(QString::fromLatin1(control.mObjectName));
-        widget->setGeometry(geometry);
-        mControls[i] = widget;
-        if (control.mId >= kIdFirstPreviousScan &&
-            control.mId < kIdFirstPreviousScan + kPreviousScanCount)
-        {
-            auto* line = static_cast<QLabel*>(widget);
-            line->setAutoFillBackground(true);
-            // Its size never changes: a new text at every scan then asks the
-            // window for no new layout.
-            line->setFixedSize(geometry.size());
-            // read out as its text; the place in the list is the description
-            line->setAccessibleDescription(
-                QStringLiteral("Previous scan %1").arg(previousScan + 1));
-            mPreviousScans[previousScan++] = line;
-        }
-    }
-}
-
-QWidget* CTavorinRemoteDlg::CreateControlWidget(const CControlTemplate& inControl)
-{
-    const QString text = QString::fromLatin1(inControl.mText);
-    switch (inControl.mKind)
-    {
-    case kControlPicture:
-    case kControlIcon:
-    {
-        auto* label = new QLabel(mClientArea);
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    }
-    case kControlModeButton:
-    {
-        auto* button = new QPushButton(text, mClientArea);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        // keystrokes of the scanner stay in the scan field
-        button->setFocusPolicy(Qt::NoFocus);
-        mModeButtons->addButton(button, inControl.mId - kIdCheckInButton);
-        return button;
-    }
-    case kControlRightText:
-    case kControlLeftText:
-    {
-        auto* label = new QLabel(text, mClientArea);
-        // barcodes are shown as typed, never as markup
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(
-            (inControl.mKind == kControlRightText ? Qt::AlignRight : Qt::AlignLeft) |
-            Qt::AlignVCenter);
-        return label;
-    }
-    case kControlEntry:
-        return new CScanEntryEdit(mClientArea);
-    case kControlPushButton:
-    case kControlDefaultButton:
-    {
-        auto* button = new QPushButton(text, mClientArea);
-        button->setAutoDefault(false);
-        return button;
-    }
-    case kControlGroupBox:
-        return new QGroupBox(text, mClientArea);
-    default:
-        FSC_FAIL(unknownControlKind);
-        return nullptr;
-    }
-}
-
 void CTavorinRemoteDlg::FindNamedControls()
 {
+    mModeButtons = mBuilder->GetModeButtons();
+    mPreviousScans = mBuilder->GetPreviousScans();
     mPicture = static_cast<QLabel*>(GetControl(kIdPicture));
     mFirstPrompt = static_cast<QLabel*>(GetControl(kIdFirstPrompt));
     mSecondPrompt = static_cast<QLabel*>(GetControl(kIdSecondPrompt));
@@ -295,30 +99,6 @@ void CTavorinRemoteDlg::FindNamedControls()
     mHiddenButton = static_cast<QPushButton*>(GetControl(kIdHiddenButton));
 }
 
-// Pictures, accessible names and the hidden default button.
-void CTavorinRemoteDlg::DecorateControls()
-{
-    ShowPicture(CWindowResources::GetUIState(kUIStateLibraryCheckIn).mCells[0].mResource);
-    for (QLabel* icon : {mEntryWarningIcon, mFileWarningIcon})
-    {
-        const QSize size = icon->size();
-        icon->setPixmap(
-            CPictures::WarningIcon(qMin(size.width(), size.height()), devicePixelRatioF()));
-        icon->setAccessibleName(QStringLiteral("Warning"));
-        icon->hide();
-    }
-    CAccessibility::MarkAsAlert(mEntryWarningText);
-    mEntryWarningText->setAccessibleDescription(QStringLiteral("Entry warning"));
-    CAccessibility::MarkAsAlert(mFileWarningText);
-    mFileWarningText->setAccessibleDescription(QStringLiteral("Data file warning"));
-    mDataFileName->setAccessibleDescription(QStringLiteral("Data file"));
-    mFirstEntry->setAccessibleName(QStringLiteral("First scan field"));
-    mSecondEntry->setAccessibleName(QStringLiteral("Second scan field"));
-    GetControl(kIdPreviousScansLabel)->setAccessibleName(QStringLiteral("Previous Scans"));
-    mHiddenButton->setDefault(true);
-    mHiddenButton->hide();
-}
-
 void CTavorinRemoteDlg::ConnectControls()
 {
     connect(mModeButtons, &QButtonGroup::idClicked, this,
@@ -328,57 +108,12 @@ void CTavorinRemoteDlg::ConnectControls()
             [this] { RunGuarded([this] { StartOver(); }); });
     connect(mHiddenButton, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { OnEnter(); }); });
-}
-
-void CTavorinRemoteDlg::CreateMenu()
-{
-    QMenu* menu = nullptr;
-    QMenu* submenu = nullptr;
-    const char* menuText = nullptr;
-    const char* submenuText = nullptr;
-    for (const CMenuEntry& entry : CWindowResources::GetMenu())
+    for (const CMainDialogBuilder::MenuAction& item : mBuilder->GetMenuActions())
     {
-        if (menuText == nullptr || std::strcmp(menuText, entry.mMenu) != 0)
-        {
-            menuText = entry.mMenu;
-            menu = mMenuBar->addMenu(QString::fromLatin1(entry.mMenu));
-            menu->setObjectName(MenuObjectName(entry.mMenu));
-            submenu = nullptr;
-            submenuText = nullptr;
-        }
-        if (entry.mSubmenu == nullptr)
-            submenu = nullptr;
-        else if (submenuText == nullptr || std::strcmp(submenuText, entry.mSubmenu) != 0 ||
-                 submenu == nullptr)
-        {
-            submenu = menu->addMenu(QString::fromLatin1(entry.mSubmenu));
-            submenu->setObjectName(MenuObjectName(entry.mSubmenu));
-        }
-        submenuText = entry.mSubmenu;
-        QMenu* target = submenu != nullptr ? submenu : menu;
-        if (entry.mText == nullptr)
-        {
-            target->addSeparator();
-            continue;
-        }
-        QAction* action = target->addAction(QString::fromLatin1(entry.mText));
-        action->setObjectName(QString::fromLatin1(entry.mObjectName));
-        action->setData(entry.mCommand);
-        const CMenuEntry* command = &entry;
-        connect(action, &QAction::triggered, this,
+        const CMenuEntry* command = item.mEntry;
+        connect(item.mAction, &QAction::triggered, this,
                 [this, command] { RunGuarded([this, command] { OnCommand(*command); }); });
     }
-}
-
-QWidget* CTavorinRemoteDlg::GetControl(std::uint16_t inId) const
-{
-    const auto controls = CWindowResources::GetControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
-    {
-        if (controls[i].mId == inId)
-            return mControls[i];
-    }
-    return nullptr;
 }
 
 void CTavorinRemoteDlg::Initialise()
@@ -403,16 +138,6 @@ void CTavorinRemoteDlg::RunFirstRunWelcome(Preferences& ioPreferences)
                                QString::fromLatin1(kWelcomeText));
     // No controller exists yet: Save only stores the folders.
     OnFileLocations();
-}
-
-std::uint16_t CTavorinRemoteDlg::GetMode()
-{
-    return mState.GetMode();
-}
-
-std::uint16_t CTavorinRemoteDlg::GetEntryState()
-{
-    return mState.GetEntryState();
 }
 
 void CTavorinRemoteDlg::SetFunction(std::uint16_t inFunction, std::uint16_t inMode)
@@ -501,43 +226,12 @@ void CTavorinRemoteDlg::SetUIState(std::uint16_t inUIState)
 {
     FSC_ASSERT_IN_RANGE(inUIState, 0, kUIStateCount - 1);
     mUIState = inUIState;
+    mBuilder->ApplyUIState(mUIState);
     const CUIState& state = CWindowResources::GetUIState(mUIState);
-    const auto ids = CWindowResources::GetUIStateControlIds();
-    for (std::size_t i = 0; i < ids.size(); ++i)
-    {
-        const CUIStateCell& cell = state.mCells[i];
-        QWidget* control = GetControl(ids[i]);
-        if (!cell.mVisible)
-        {
-            control->hide();
-            continue;
-        }
-        control->show();
-        control->setEnabled(cell.mEnabled);
-        if (ids[i] == kIdPicture)
-            ShowPicture(cell.mResource);
-        else if (ids[i] == kIdPrimaryCounter || ids[i] == kIdSecondaryCounter)
-        {
-            // a counter shows a number, never its format
-            std::int32_t count = 0;
-            if (mController)
-                count = ids[i] == kIdPrimaryCounter ? mController->mPrimaryCount
-                                                    : mController->mSecondaryCount;
-            FormatCounter(static_cast<QLabel*>(control), cell.mResource, count);
-        }
-        else
-            SetControlText(control,
-                           QString::fromLatin1(CWindowResources::GetString(cell.mResource)));
-        if (cell.mChecked)
-            static_cast<QPushButton*>(control)->setChecked(true);
-    }
-    mFirstEntry->setAccessibleName(mFirstPrompt->text());
-    mSecondEntry->setAccessibleName(mSecondPrompt->text());
+    if (CMainDialogBuilder::CellOf(state, kIdPicture).mVisible)
+        ShowPicture(CMainDialogBuilder::CellOf(state, kIdPicture).mResource);
+    ShowCounters();
     ClearEntryWarning();
-
-    const int position = CellOf(state, kIdSecondEntry).mVisible ? 1 : 0;
-    mEntryWarningIcon->setGeometry(mEntryWarningIconRects[position]);
-    mEntryWarningText->setGeometry(mEntryWarningTextRects[position]);
     SelectColorSet(mUIState);
     repaint();
     SetActiveEntryField(mFirstEntry);
@@ -562,16 +256,7 @@ void CTavorinRemoteDlg::SelectColorSet(std::uint16_t inUIState)
 
 void CTavorinRemoteDlg::ApplyColorSet(std::uint16_t inColorSet)
 {
-    const CColorSet& colors = CWindowResources::GetColorSet(inColorSet);
-    mStripeColor = ToQColor(colors.mStrong);
-    mPaleStripeColor = ToQColor(colors.mPale);
-    // the newest line and every second one below it are strong
-    for (std::size_t i = 0; i < mPreviousScans.size(); ++i)
-    {
-        QPalette palette = mPreviousScans[i]->palette();
-        palette.setColor(QPalette::Window, i % 2 == 0 ? mStripeColor : mPaleStripeColor);
-        mPreviousScans[i]->setPalette(palette);
-    }
+    mBuilder->ApplyColorSet(inColorSet, mStripeColor, mPaleStripeColor);
 }
 
 void CTavorinRemoteDlg::ClearEntryWarning()
@@ -690,11 +375,18 @@ void CTavorinRemoteDlg::FormatCounter(QLabel* inCounter, std::uint16_t inFormat,
 void CTavorinRemoteDlg::UpdateCounters()
 {
     FSC_ASSERT_NOT_NULL(mController.get());
+    ShowCounters();
+}
+
+void CTavorinRemoteDlg::ShowCounters()
+{
+    // a counter shows a number, never its format; none before a controller
     const CUIState& state = CWindowResources::GetUIState(mUIState);
-    FormatCounter(mPrimaryCounter, CellOf(state, kIdPrimaryCounter).mResource,
-                  mController->mPrimaryCount);
-    FormatCounter(mSecondaryCounter, CellOf(state, kIdSecondaryCounter).mResource,
-                  mController->mSecondaryCount);
+    FormatCounter(mPrimaryCounter, CMainDialogBuilder::CellOf(state, kIdPrimaryCounter).mResource,
+                  mController ? mController->mPrimaryCount : 0);
+    FormatCounter(mSecondaryCounter,
+                  CMainDialogBuilder::CellOf(state, kIdSecondaryCounter).mResource,
+                  mController ? mController->mSecondaryCount : 0);
 }
 
 void CTavorinRemoteDlg::UpdateDataFileName()
@@ -772,11 +464,8 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
         OnFileLocations();
         break;
     case kCommandStockTakingReport:
-    {
-        CStockTakingDlg dialog(this);
-        CMessageBoxes::Run(dialog);
+        RunDialog<CStockTakingDlg>(this);
         break;
-    }
     case kCommandEraseScans:
         OnEraseScans();
         break;
@@ -784,23 +473,17 @@ void CTavorinRemoteDlg::OnCommand(const CMenuEntry& inEntry)
         done(kResultExit);
         break;
     case kCommandAbout:
-        OnAbout();
+        RunDialog<CAboutDlg>(this);
         break;
     case kCommandOpenDataFolder:
         OnOpenDataFolder();
         break;
     case kCommandCommandBarcodes:
-    {
-        CCommandSheetDlg sheet(this);
-        CMessageBoxes::Run(sheet);
+        RunDialog<CCommandSheetDlg>(this);
         break;
-    }
     case kCommandCheckScanner:
-    {
-        CScannerCheckDlg check(this);
-        CMessageBoxes::Run(check, CModalScanGuard::ETyping::kScans);
+        RunDialog<CScannerCheckDlg>(this, CModalScanGuard::ETyping::kScans);
         break;
-    }
     default:
         FSC_FAIL(unknownCommand);
     }
@@ -833,12 +516,6 @@ void CTavorinRemoteDlg::OnEraseScans()
     UpdateDataFileName();
     UpdatePreviousScans();
     UpdateCounters();
-}
-
-void CTavorinRemoteDlg::OnAbout()
-{
-    CAboutDlg about(this);
-    CMessageBoxes::Run(about);
 }
 
 void CTavorinRemoteDlg::OnOpenDataFolder()

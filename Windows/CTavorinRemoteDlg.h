@@ -15,12 +15,13 @@
 #include "CrossPlatform/CMainWindow.h"
 #include "CrossPlatform/CWindowState.h"
 #include "CrossPlatform/FSCTypes.h"
+#include "Windows/CMainDialogBuilder.h"
+#include "Windows/CScanKeyRouter.h"
 #include "Windows/CWindowResources.h"
 
 class CController;
 class CMainWindowGlue;
 class CScanEntryEdit;
-class CScanKeyRouter;
 class CWarningSound;
 class QButtonGroup;
 class QLabel;
@@ -33,7 +34,7 @@ struct Preferences;
 // buttons, one or two scan fields, the striped previous scans, the counters
 // and the data-file area. It owns the glue and the current function's
 // controller, and holds the mode and entry state that controllers read.
-class CTavorinRemoteDlg : public QDialog, public CMainWindow
+class CTavorinRemoteDlg : public QDialog, public CMainWindow, public CScanKeyPort
 {
     Q_OBJECT
 
@@ -48,8 +49,8 @@ public:
     void Initialise();
 
     // What the glue forwards
-    std::uint16_t GetMode() override;
-    std::uint16_t GetEntryState() override;
+    std::uint16_t GetMode() override { return mState.GetMode(); }
+    std::uint16_t GetEntryState() override { return mState.GetEntryState(); }
     void SetMode(std::uint16_t inMode) override;
     void SetEntryState(std::uint16_t inEntryState) override;
     void ShowMessage(std::uint16_t inMessage, const char* inDetail = nullptr) override;
@@ -71,16 +72,16 @@ public:
     void UpdateCounters();
     void UpdateDataFileName();
     // Enter in either field: the hidden default button's click.
-    void OnEnter();
+    void OnEnter() override;
     // A scan that did not arrive whole: nothing is recorded, the warning
     // sounds and says so, and the active field is emptied for the rescan.
-    void RefuseDamagedEntry();
+    void RefuseDamagedEntry() override;
     // After File Locations saved another folder for the current function.
     void DataLocationChanged();
 
     // Runs one operator action. A failure that the action does not catch
     // ends the window's run with kResultFailed; the application shows it.
-    void RunGuarded(const std::function<void()>& inAction);
+    void RunGuarded(const std::function<void()>& inAction) override;
     void Fail(const CFSCException& inFailure);
     const std::optional<CFSCException>& GetFailure() const { return mFailure; }
 
@@ -88,38 +89,32 @@ public:
     CController* GetController() const { return mController.get(); }
     std::uint16_t GetFunction() const { return mState.GetFunction(); }
     std::uint16_t GetUIState() const { return mUIState; }
-    CScanEntryEdit* GetActiveEntryField() const { return mActiveEntryField; }
+    CScanEntryEdit* GetActiveEntryField() const override { return mActiveEntryField; }
     QColor GetStripeColor() const { return mStripeColor; }
     QColor GetPaleStripeColor() const { return mPaleStripeColor; }
     int GetBeepCount() const { return mBeepCount; }
     CWarningSound* GetWarningSound() const { return mWarningSound; }
-    QWidget* GetControl(std::uint16_t inId) const;
-    QMenuBar* GetMenuBar() const { return mMenuBar; }
+    QWidget* GetControl(std::uint16_t inId) const { return mBuilder->GetControl(inId); }
+    QMenuBar* GetMenuBar() const { return mBuilder->GetMenuBar(); }
     // Dialog units to pixels, from the font's average character size.
-    QRect MapDialogRect(int inX, int inY, int inWidth, int inHeight) const;
+    QRect MapDialogRect(int inX, int inY, int inWidth, int inHeight) const
+    {
+        return mBuilder->MapDialogRect(inX, inY, inWidth, inHeight);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* inEvent) override;
 
 private:
-    void SetBaseUnits(const QFont& inFont);
-    void FitFontToScreen();
-    void CreateControls();
-    // The steps of CreateControls: the widgets from the control template,
-    // the members that name them, their decoration, their signals.
-    void CreateControlWidgets();
-    QWidget* CreateControlWidget(const CControlTemplate& inControl);
+    // The members that name the builder's controls.
     void FindNamedControls();
-    void DecorateControls();
     void ConnectControls();
-    void CreateMenu();
     void OnCommand(const CMenuEntry& inEntry);
     // First start: clears the flag at once so that the welcome is given once.
     // The welcome box and the File Locations dialog follow here.
     void RunFirstRunWelcome(Preferences& ioPreferences);
     void OnFileLocations();
     void OnEraseScans();
-    void OnAbout();
     // The desktop's file manager on the current function's data folder.
     void OnOpenDataFolder();
     // A new mode: stored in the preferences and shown, before the controller
@@ -130,6 +125,8 @@ private:
     std::uint16_t GetFunctionUIState() const;
     void ShowPicture(std::uint16_t inBitmap);
     void ApplyColorSet(std::uint16_t inColorSet);
+    // The counters as the interface state formats them, 0 without a controller.
+    void ShowCounters();
     void FormatCounter(QLabel* inCounter, std::uint16_t inFormat, std::int32_t inCount);
     void ShowEntryWarningText(const char* inText);
 
@@ -139,14 +136,9 @@ private:
     // Function, mode and entry state; drives mController.
     CWindowState mState;
     std::uint16_t mUIState = kNone16;
-    // Entry warning icon and text under the first field [0] or the second [1]
-    QRect mEntryWarningIconRects[2];
-    QRect mEntryWarningTextRects[2];
     CScanEntryEdit* mActiveEntryField = nullptr;
 
-    QMenuBar* mMenuBar = nullptr;
-    QWidget* mClientArea = nullptr;
-    std::vector<QWidget*> mControls; // by position in the control template
+    std::unique_ptr<CMainDialogBuilder> mBuilder;
     QLabel* mPicture = nullptr;
     QButtonGroup* mModeButtons = nullptr;
     QLabel* mFirstPrompt = nullptr;
@@ -166,8 +158,6 @@ private:
 
     QColor mStripeColor;
     QColor mPaleStripeColor;
-    int mBaseUnitX = 0; // average character width
-    int mBaseUnitY = 0; // character height
     int mBeepCount = 0;
     CWarningSound* mWarningSound = nullptr;
     CScanKeyRouter* mScanKeyRouter = nullptr;

@@ -1,8 +1,9 @@
 // corvale-scans import among the things a real desk does around it: a job
 // that collects the day's files while the batch is still coming, a full disk
 // at a patron's line, a closed standard error, a symbolic link or the day's
-// file itself handed over as the batch, another copy holding the preferences
-// and a day's file that cannot be had.
+// file itself handed over as the batch, a batch that cannot be read to its
+// end, another copy holding the preferences and a day's file that cannot be
+// had.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,61 @@ TEST(ImportFullDisk, CopiesAfterAnUnwrittenPatronAreRefusedUntilItIsWritten)
     EXPECT_EQ(CTempFolder::ReadFile(folder.File(DayFileName("LibraryCirculation"))),
               "%C123H\r\nP1\r\nT1\r\n%C123H\r\nP2\r\nT2\r\n");
     EXPECT_EQ(out.str(), "accepted 4, refused 3: Checkins: 0, Checkouts: 2\n");
+}
+
+// ---------------------------------------------------------------------------
+// A batch file whose reading fails after its lines: a failed read is no end
+// of the batch, and the import says it did not take the whole of it.
+
+std::string gBatchPath;
+int gBatchDescriptor = -1;
+int gBatchReads = 0;
+
+int OpenNotingTheBatch(const char* inPath, int inFlags, mode_t inMode)
+{
+    const int descriptor = CFSCSystemCalls::Real().open(inPath, inFlags, inMode);
+    if (descriptor >= 0 && gBatchPath == inPath)
+        gBatchDescriptor = descriptor;
+    return descriptor;
+}
+
+ssize_t SecondBatchReadFails(int inDescriptor, void* outBuffer, size_t inCount)
+{
+    if (inDescriptor == gBatchDescriptor && ++gBatchReads == 2)
+    {
+        errno = EIO;
+        return -1;
+    }
+    return CFSCSystemCalls::Real().read(inDescriptor, outBuffer, inCount);
+}
+
+TEST(ImportBatchReads, AFailedReadIsNoEndOfTheBatch)
+{
+    CTempFolder folder;
+    gBatchPath = folder.File("batch.txt");
+    gBatchDescriptor = -1;
+    gBatchReads = 0;
+    CTempFolder::WriteFile(gBatchPath, "1001\n1002\n");
+    CFSCSystemCalls::Current().open = OpenNotingTheBatch;
+    CFSCSystemCalls::Current().read = SecondBatchReadFails;
+    std::vector<std::string> arguments = Import(folder.Path(), "library-inventory");
+    arguments.push_back(gBatchPath);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = CScansTool().Run(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    CFSCSystemCalls::Reset();
+
+    EXPECT_EQ(gBatchReads, 2);
+    EXPECT_EQ(status, CScansTool::kExitFailure);
+    EXPECT_EQ(err.str(),
+              "corvale-scans: " + gBatchPath + ": cannot be read: " + std::strerror(EIO) + "\n");
+    EXPECT_EQ(out.str().rfind("accepted 2, refused 0: ", 0), 0u) << out.str();
+    EXPECT_EQ(CTempFolder::ReadFile(folder.File(DayFileName("LibraryInventory"))),
+              "1001\r\n1002\r\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // The file system failing under every operation that touches it: recording
 // scans, choosing a function (creating, opening and re-reading its day's
 // file), checking a file read-only, erasing the scans, loading and saving the
-// preferences. For each operation the n-th call through CFSCSystemCalls
-// fails, for n = 1, 2, ... until the operation runs without reaching call n,
-// in four ways:
+// preferences, and the command-line tool's checking, exporting and importing. For each operation
+// the n-th call through CFSCSystemCalls fails, for n = 1, 2, ... until the operation runs without
+// reaching call n, in four ways:
 //   fails once      call n fails (EIO; a refused lock for flock), the rest work
 //   short once      call n, a read or write, moves half of its bytes
 //   disk full       from call n on nothing may grow: a write stops at the
@@ -23,12 +23,14 @@
 #include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
 
+#include "CommandLine/CScansTool.h"
 #include "CrossPlatform/CController.h"
 #include "CrossPlatform/CFSCPlatform.h"
 #include "CrossPlatform/CFSCSystemCalls.h"
@@ -744,6 +746,139 @@ TEST_P(FaultInjection, CheckingReadsTheFileOrReportsAndNeverWrites)
             checker.reset();
             EXPECT_TRUE(fileSystem.OpenDescriptors().empty());
             EXPECT_EQ(station.DayFileBytes(), Case().mScans);
+            return fileSystem.Reached();
+        });
+}
+
+// ---------------------------------------------------------------------------
+// The command-line tool, run in this process so that its calls go through
+// the failing file system: `check` and `export` of a sound day's file, and
+// `import` of a batch file. A call that fails leaves the file unreadable,
+// never corrupt, and a batch that could not be read to its end is never
+// taken for a whole one.
+
+struct ToolRun
+{
+    int mStatus = 0;
+    std::string mOut;
+    std::string mErr;
+};
+
+ToolRun RunTool(const std::vector<std::string>& inArguments)
+{
+    std::vector<std::string> arguments = {"corvale-scans"};
+    arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    CScansTool tool;
+    ToolRun run;
+    run.mStatus = tool.Run(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    run.mOut = out.str();
+    run.mErr = err.str();
+    return run;
+}
+
+void PrintTo(const ToolRun& inRun, std::ostream* outStream)
+{
+    *outStream << "status " << inRun.mStatus << ", out \"" << inRun.mOut << "\", err \""
+               << inRun.mErr << "\"";
+}
+
+TEST_P(FaultInjection, TheToolCallsASoundFileUnreadableNeverCorrupt)
+{
+    for (const char* verb : {"check", "export"})
+    {
+        SCOPED_TRACE(verb);
+        ForEveryCall(
+            [&](long inAt)
+            {
+                CFaultyFileSystem fileSystem(Kind());
+                CStation station(Case().mFunction, Case().mMode);
+                station.WriteDayFile(Case().mScans);
+                const std::vector<std::string> arguments = {verb, station.DayFilePath()};
+                const ToolRun sound = RunTool(arguments);
+                EXPECT_EQ(sound.mStatus, CScansTool::kExitOk) << testing::PrintToString(sound);
+
+                fileSystem.Arm(inAt);
+                const ToolRun run = RunTool(arguments);
+                fileSystem.Disarm();
+
+                EXPECT_EQ((run.mOut + run.mErr).find("corrupt"), std::string::npos)
+                    << testing::PrintToString(run);
+                if (run.mStatus == CScansTool::kExitOk)
+                {
+                    EXPECT_EQ(run.mOut, sound.mOut);
+                    EXPECT_EQ(run.mErr, "");
+                }
+                else
+                {
+                    // Named as unreadable, or for export, as a file that
+                    // read differently the second time.
+                    EXPECT_EQ(run.mStatus, CScansTool::kExitFailure);
+                    EXPECT_TRUE(
+                        run.mErr.find(station.DayFilePath() + ": cannot be read: ") !=
+                            std::string::npos ||
+                        run.mErr.find(station.DayFilePath() + ": changed while it was exported") !=
+                            std::string::npos)
+                        << testing::PrintToString(run);
+                }
+                EXPECT_TRUE(fileSystem.OpenDescriptors().empty());
+                EXPECT_EQ(station.DayFileBytes(), Case().mScans);
+                return fileSystem.Reached();
+            });
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_P(FaultInjection, TheToolImportsAWholeBatchOrSaysItDidNot)
+{
+    ForEveryCall(
+        [&](long inAt)
+        {
+            CFaultyFileSystem fileSystem(Kind());
+            CStation station(Case().mFunction, Case().mMode);
+            std::string batch;
+            for (const std::string& entry : Case().mEntries)
+                batch += entry + "\n";
+            const std::string folder =
+                station.DayFilePath().substr(0, station.DayFilePath().find_last_of('/') + 1);
+            const std::string batchPath = folder + "batch.txt";
+            CTempFolder::WriteFile(batchPath, batch);
+            const std::vector<std::string> arguments = {"import",
+                                                        "--function",
+                                                        CFunctionTable::Get(Case().mFunction).mName,
+                                                        "--mode",
+                                                        Case().mMode == kModeCheckOut ? "check-out"
+                                                                                      : "check-in",
+                                                        "--folder",
+                                                        folder,
+                                                        batchPath};
+            station.WriteDayFile(Case().mScans);
+            const ToolRun sound = RunTool(arguments);
+            EXPECT_EQ(sound.mStatus, CScansTool::kExitOk) << testing::PrintToString(sound);
+            const std::string imported = station.DayFileBytes();
+
+            station.WriteDayFile(Case().mScans);
+            fileSystem.Arm(inAt);
+            const ToolRun run = RunTool(arguments);
+            fileSystem.Disarm();
+
+            if (run.mStatus == CScansTool::kExitOk)
+            {
+                EXPECT_EQ(station.DayFileBytes(), imported);
+                EXPECT_EQ(run.mOut, sound.mOut);
+            }
+            else
+            {
+                EXPECT_NE(run.mErr, "") << testing::PrintToString(run);
+            }
+            EXPECT_EQ(CTempFolder::ReadFile(batchPath), batch);
+            EXPECT_TRUE(fileSystem.OpenDescriptors().empty());
             return fileSystem.Reached();
         });
 }

@@ -47,7 +47,7 @@ void Scan(QWidget* inWidget, const QString& inScan)
 // A pause longer than any within a scan
 void Pause()
 {
-    QTest::qWait(CMessageBoxes::kScanPauseMilliseconds + 150);
+    QTest::qWait(CScanKeyRouter::kScanPauseMilliseconds + 150);
 }
 
 // Types as the operator does, a key at a time
@@ -356,7 +356,7 @@ private slots:
         QTest::newRow("at full speed") << 0;
         QTest::newRow("held up past the scanner's key gap")
             << CScanKeyRouter::kScanKeyGapMilliseconds + 40;
-        QTest::newRow("held up past a pause") << CMessageBoxes::kScanPauseMilliseconds + 100;
+        QTest::newRow("held up past a pause") << CScanKeyRouter::kScanPauseMilliseconds + 100;
     }
 
     void burstsIntoAnOpenMenuArriveWhole()
@@ -385,7 +385,7 @@ private slots:
             expected << burst;
             // Still open, or keys on their way to it would be lost; closed
             // once the keyboard is quiet.
-            QCOMPARE(menu->isVisible(), stall < CMessageBoxes::kScanPauseMilliseconds);
+            QCOMPARE(menu->isVisible(), stall < CScanKeyRouter::kScanPauseMilliseconds);
             Pause();
             QCOMPARE(QApplication::activePopupWidget(), nullptr);
         }
