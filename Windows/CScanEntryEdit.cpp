@@ -224,10 +224,19 @@ void CScanEntryEdit::keyPressEvent(QKeyEvent* inEvent)
         inEvent->accept();
         return;
     }
-    // a line end that comes as text ends a scan rather than belonging to it
     const QString typed = inEvent->text();
-    if (!typed.isEmpty() && !IsEditingKey(inEvent->key()) && typed != QLatin1String("\r") &&
-        typed != QLatin1String("\n"))
+    if (!IsEditingKey(inEvent->key()) &&
+        (typed == QLatin1String("\r") || typed == QLatin1String("\n")))
+    {
+        // A line end that comes as text (a scanner whose suffix is a line
+        // feed) ends the scan as Enter does: left unended, the next scan
+        // would join it into one barcode.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(this, &enter);
+        inEvent->accept();
+        return;
+    }
+    if (!typed.isEmpty() && !IsEditingKey(inEvent->key()))
     {
         Type(typed);
         inEvent->accept();

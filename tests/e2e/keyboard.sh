@@ -106,6 +106,14 @@ sleep 1
     fail "dead keys: recorded $(lines_from "$start" | tr '\n' ' ')instead of 4567 8888"
 start=$(($(wc -l <"$file") + 1))
 
+step "a scanner whose suffix is a line feed"
+focus "$main"
+timeout 10 xdotool type --delay 0 $'1003\n1004\n' || fail "could not type"
+sleep 1
+[ "$(lines_from "$start")" = $'1003\n1004' ] ||
+    fail "line feeds: recorded $(lines_from "$start" | tr '\n' ' ')instead of 1003 1004"
+start=$(($(wc -l <"$file") + 1))
+
 step "scans into the File Locations folder chooser"
 data_folder="$home_folder/Corvale Remote"
 mkdir "$data_folder/1034567"

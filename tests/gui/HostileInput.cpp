@@ -190,17 +190,26 @@ private slots:
             << inventory << 0
             << QList<Input>{{Input::kType, "1"}, {Input::kCompose, QStringLiteral("`")}, enter}
             << QStringList() << kDamaged << 1;
-        QTest::newRow("control characters") << inventory << 0
-                                            << QList<Input>{{Input::kType, "1"},
-                                                            {Input::kKey, "\t"},
-                                                            {Input::kKey, "\x01"},
-                                                            {Input::kKey, "\x1b"},
-                                                            {Input::kKey, "\x7f"},
-                                                            {Input::kKey, "\r"},
-                                                            {Input::kKey, QString(QChar(0))},
-                                                            {Input::kType, "2"},
-                                                            enter}
-                                            << QStringList() << kDamaged << 1;
+        QTest::newRow("control characters")
+            << inventory << 0
+            << QList<Input>{{Input::kType, "1"},   {Input::kKey, "\t"},
+                            {Input::kKey, "\x01"}, {Input::kKey, "\x1b"},
+                            {Input::kKey, "\x7f"}, {Input::kKey, QString(QChar(0))},
+                            {Input::kType, "2"},   enter}
+            << QStringList() << kDamaged << 1;
+        // a scanner whose suffix is a line feed: each scan ends at it, none joins the next
+        QTest::newRow("a line feed ends a scan") << inventory << 0
+                                                 << QList<Input>{{Input::kType, "1003"},
+                                                                 {Input::kKey, "\n"},
+                                                                 {Input::kType, "1004"},
+                                                                 {Input::kKey, "\n"}}
+                                                 << QStringList{"1003", "1004"} << "" << 0;
+        QTest::newRow("a line end as text in check-out") << circulation << 1
+                                                         << QList<Input>{{Input::kType, "P1"},
+                                                                         {Input::kKey, "\n"},
+                                                                         {Input::kType, "100"},
+                                                                         {Input::kKey, "\r"}}
+                                                         << QStringList{"P1", "100"} << "" << 0;
         QTest::newRow("above 126 through an input method")
             << inventory << 0
             << QList<Input>{{Input::kCommit, QStringLiteral("1\u00e92\u20ac3\u00a0")},
